@@ -1,0 +1,95 @@
+#pragma once
+// flash::Player: the one door through which the window layer plays a movie.
+// Everything behind it is engine-internal; nothing here throws.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class QImage;
+
+namespace flash {
+
+enum class PlayerState {
+    Empty,    // no movie set
+    Loading,  // a movie is set and being read
+    Playing,
+    Stopped,  // loaded, timeline not advancing
+    Failed,   // the movie cannot play; failure_reason() says why
+};
+
+enum class ScaleMode { ShowAll, NoBorder, ExactFit, NoScale };
+enum class Quality { Low, Medium, High, Best };
+
+enum class MouseButton { Left, Right, Middle };
+
+// What the movie asks of its host; every callback may be left empty.
+struct PlayerCallbacks {
+    std::function<void(std::string const& line)> trace;                            // trace() output
+    std::function<void(std::string const& url, std::string const& target)> get_url; // after a user click only
+    std::function<void(bool hand)> cursor;                                          // hand over active buttons
+};
+
+class Player {
+public:
+    Player();
+    ~Player();
+    Player(Player const&) = delete;
+    Player& operator=(Player const&) = delete;
+
+    // Loading. A failure leaves the player in the Failed state with a reason; it never throws.
+    void load_file(std::filesystem::path const&);
+    void load_bytes(std::vector<std::uint8_t> bytes, std::filesystem::path const& base_folder = {});
+    void unload();
+
+    // Timeline control, as the host's Rewind / Play operations and scripts use it.
+    void rewind();   // back to frame 1, stopped; no movie → nothing happens
+    void play();
+    void stop();
+    void goto_frame(int frame_index_zero_based);
+
+    // Advances by wall-clock time at the movie's frame rate; returns the number of frames stepped.
+    int advance(std::chrono::nanoseconds elapsed);
+    // Steps exactly one frame (headless runs and tests).
+    void tick();
+
+    // Rendering into an image of the given size (the image's size is the viewport).
+    void set_scale_mode(ScaleMode);
+    void set_quality(Quality);
+    void render(QImage& target);
+
+    // Input in viewport pixel coordinates (the same space as the rendered image).
+    void mouse_move(double x, double y);
+    void mouse_down(double x, double y, MouseButton);
+    void mouse_up(double x, double y, MouseButton);
+    void mouse_leave();
+    void key_down(int key_code, char32_t character);
+    void key_up(int key_code, char32_t character);
+
+    // Sound: the player mixes; an output backend pulls with this (interleaved stereo, 44.1 kHz).
+    void set_audio_enabled(bool);
+    std::size_t mix_audio(std::span<std::int16_t> interleaved_stereo);
+
+    void set_callbacks(PlayerCallbacks);
+
+    PlayerState state() const;
+    std::string failure_reason() const;
+    int current_frame() const;   // zero-based
+    int frame_count() const;
+    double frame_rate() const;
+    int stage_width() const;     // pixels
+    int stage_height() const;
+    std::uint32_t background_rgb() const;
+    int swf_version() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}
