@@ -65,6 +65,27 @@ FilterFlags flags_of(F const& filter)
     return flags;
 }
 
+// Clip event flags are 16 bits before SWF 6 and 32 from it; either way the first bit read is
+// the most significant of ClipAction::events.
+Result<std::uint32_t> read_clip_event_flags(ByteReader& reader, std::uint8_t swf_version)
+{
+    BitReader bits(reader);
+    if (swf_version >= 6)
+        return TRY(bits.read_ub(32));
+    return TRY(bits.read_ub(16)) << 16;
+}
+
+void write_clip_event_flags(ByteWriter& writer, std::uint32_t events, std::uint8_t swf_version)
+{
+    BitWriter bits(writer);
+    if (swf_version >= 6)
+        bits.write_ub(32, events);
+    else
+        bits.write_ub(16, events >> 16);
+}
+
+}
+
 Result<Filter> read_filter(ByteReader& reader)
 {
     auto id = TRY(reader.read_u8());
@@ -216,27 +237,6 @@ void write_filter(ByteWriter& writer, Filter const& filter)
         for (auto cell : std::get<ColorMatrixFilter>(filter).matrix)
             writer.write_f32(cell);
     }
-}
-
-// Clip event flags are 16 bits before SWF 6 and 32 from it; either way the first bit read is
-// the most significant of ClipAction::events.
-Result<std::uint32_t> read_clip_event_flags(ByteReader& reader, std::uint8_t swf_version)
-{
-    BitReader bits(reader);
-    if (swf_version >= 6)
-        return TRY(bits.read_ub(32));
-    return TRY(bits.read_ub(16)) << 16;
-}
-
-void write_clip_event_flags(ByteWriter& writer, std::uint32_t events, std::uint8_t swf_version)
-{
-    BitWriter bits(writer);
-    if (swf_version >= 6)
-        bits.write_ub(32, events);
-    else
-        bits.write_ub(16, events >> 16);
-}
-
 }
 
 Result<std::vector<Filter>> read_filter_list(ByteReader& reader, ReadContext& context)

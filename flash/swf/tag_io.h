@@ -56,6 +56,8 @@ void write_line_style(ByteWriter&, LineStyle const&, int shape_version);
 void write_shape_outline(ByteWriter&, ShapeOutline const&, int shape_version);
 
 // Display parts.
+Result<Filter> read_filter(ByteReader&);
+void write_filter(ByteWriter&, Filter const&);
 Result<std::vector<Filter>> read_filter_list(ByteReader&, ReadContext&);
 void write_filter_list(ByteWriter&, std::vector<Filter> const&);
 Result<std::vector<ClipAction>> read_clip_actions(ByteReader&, ReadContext&);
