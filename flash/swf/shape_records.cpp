@@ -217,20 +217,21 @@ Result<std::vector<ShapeRecord>> read_shape_records(ByteReader& reader, int shap
     return records;
 }
 
-// The widths of the style indices of the records from `first` to the next new style arrays:
-// wide enough for the arrays in force and for every index the records use.
-std::pair<int, int> index_bits(std::span<ShapeRecord const> records, std::size_t first, std::size_t fill_count, std::size_t line_count)
+// The widths of the style indices from record `begin` on: wide enough for the arrays in force
+// and for every index written with them, up to and including the next record with new arrays
+// (its indices come before its arrays, in the old widths).
+std::pair<int, int> index_bits(std::span<ShapeRecord const> records, std::size_t begin, std::size_t fill_count, std::size_t line_count)
 {
     std::uint32_t max_fill = static_cast<std::uint32_t>(fill_count);
     std::uint32_t max_line = static_cast<std::uint32_t>(line_count);
-    for (std::size_t i = first; i < records.size(); ++i) {
+    for (std::size_t i = begin; i < records.size(); ++i) {
         auto const* change = std::get_if<StyleChange>(&records[i]);
         if (!change)
             continue;
-        if (i != first && change->new_styles)
-            break;
         max_fill = std::max({ max_fill, change->fill_style0.value_or(0), change->fill_style1.value_or(0) });
         max_line = std::max(max_line, change->line_style.value_or(0));
+        if (change->new_styles)
+            break;
     }
     return { std::min(unsigned_bits(max_fill), 15), std::min(unsigned_bits(max_line), 15) };
 }
@@ -341,7 +342,7 @@ void write_shape_records(ByteWriter& writer, std::span<ShapeRecord const> record
                 bits.reset();
                 write_style_arrays(writer, change.new_styles->fills, change.new_styles->lines, shape_version);
                 bits.emplace(writer);
-                std::tie(fill_bits, line_bits) = index_bits(records, i, change.new_styles->fills.size(), change.new_styles->lines.size());
+                std::tie(fill_bits, line_bits) = index_bits(records, i + 1, change.new_styles->fills.size(), change.new_styles->lines.size());
                 bits->write_ub(4, fill_bits);
                 bits->write_ub(4, line_bits);
             }

@@ -207,10 +207,8 @@ Result<DefineFont> read_define_font(ByteReader& reader, int version, ReadContext
     DefineFont font;
     font.version = version;
     font.id = TRY(reader.read_u16());
-    if (version == 1) {
-        font.wide_codes = false;
+    if (version == 1)
         return read_define_font_1(reader, std::move(font), context);
-    }
     return read_define_font_2(reader, std::move(font), context);
 }
 

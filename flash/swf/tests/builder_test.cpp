@@ -1,5 +1,6 @@
 #include "flash/swf/compression.h"
 #include "flash/swf/swf.h"
+#include "test_printers.h"
 
 #include <gtest/gtest.h>
 
