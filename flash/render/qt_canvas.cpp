@@ -152,8 +152,8 @@ void QtCanvas::begin(Rgba background, StageView const& view, Quality quality)
     m_view = view;
     m_quality = quality;
     m_layers.clear();
-    m_layers.push_back(Layer {});
-    start_painter(m_layers.back(), m_target);
+    m_layers.push_back(std::make_unique<Layer>());
+    start_painter(top(), m_target);
     m_painting = true;
 }
 
@@ -163,7 +163,7 @@ void QtCanvas::end()
         return;
     while (m_layers.size() > 1)
         pop_any();
-    m_layers.back().painter->end();
+    top().painter->end();
     m_layers.clear();
     m_bitmaps.end_frame();
     m_painting = false;
@@ -400,7 +400,15 @@ void QtCanvas::draw_rect(Rect const& rect, std::optional<Rgba> fill, std::option
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area);
+        if (device.type() <= QTransform::TxScale) {
+            // A border one whole pixel wide, as text fields have, rather than smeared over two.
+            QRectF const box = device.mapRect(area);
+            painter.resetTransform();
+            painter.drawRect(QRectF(std::round(box.left()) + 0.5, std::round(box.top()) + 0.5, std::max(0.0, std::round(box.width()) - 1),
+                                    std::max(0.0, std::round(box.height()) - 1)));
+        } else {
+            painter.drawRect(area);
+        }
     }
     mark(layer, device.mapRect(area));
 }
@@ -420,18 +428,20 @@ void QtCanvas::push(LayerRole role, swf::BlendMode blend, std::span<swf::Filter 
         image = QImage(m_target.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }
-    bool const coverage_only = role == LayerRole::Mask || top().coverage_only;
-    m_layers.push_back(Layer { role, std::move(image), nullptr, coverage_only, blend, { filters.begin(), filters.end() }, QRect() });
-    Layer& layer = m_layers.back();
+    // Content under a mask draws as the mask's own surroundings do, not as the mask does.
+    Layer const& surroundings = role == LayerRole::Masked ? *m_layers[m_layers.size() - 2] : top();
+    bool const coverage_only = role == LayerRole::Mask || surroundings.coverage_only;
+    m_layers.push_back(std::make_unique<Layer>(Layer { role, std::move(image), nullptr, coverage_only, blend, { filters.begin(), filters.end() }, QRect() }));
+    Layer& layer = top();
     start_painter(layer, layer.image);
 }
 
-QtCanvas::Layer QtCanvas::pop_top()
+std::unique_ptr<QtCanvas::Layer> QtCanvas::pop_top()
 {
-    Layer layer = std::move(m_layers.back());
+    std::unique_ptr<Layer> layer = std::move(m_layers.back());
     m_layers.pop_back();
-    layer.painter->end();
-    layer.painter.reset();
+    layer->painter->end();
+    layer->painter.reset();
     return layer;
 }
 
@@ -489,23 +499,22 @@ void QtCanvas::pop_mask()
         return;
     if (top().role == LayerRole::Mask) {
         // A mask that was never activated clips nothing and shows nothing.
-        Layer mask = pop_top();
-        release(mask);
+        release(*pop_top());
         return;
     }
-    if (top().role != LayerRole::Masked || m_layers[m_layers.size() - 2].role != LayerRole::Mask)
+    if (top().role != LayerRole::Masked || m_layers[m_layers.size() - 2]->role != LayerRole::Mask)
         return;
-    Layer content = pop_top();
-    Layer mask = pop_top();
-    QRect const region = content.dirty & mask.dirty;
+    auto content = pop_top();
+    auto mask = pop_top();
+    QRect const region = content->dirty & mask->dirty;
     if (!region.isEmpty()) {
-        QPainter clip(&content.image);
+        QPainter clip(&content->image);
         clip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        clip.drawImage(region.topLeft(), mask.image, region);
+        clip.drawImage(region.topLeft(), mask->image, region);
     }
-    composite(content, region, swf::BlendMode::Normal);
-    release(content);
-    release(mask);
+    composite(*content, region, swf::BlendMode::Normal);
+    release(*content);
+    release(*mask);
 }
 
 void QtCanvas::push_layer(swf::BlendMode blend, std::span<swf::Filter const> filters)
@@ -517,7 +526,8 @@ void QtCanvas::pop_layer()
 {
     if (!m_painting || top().role != LayerRole::Group)
         return;
-    Layer layer = pop_top();
+    auto popped = pop_top();
+    Layer& layer = *popped;
     QRect region = layer.dirty;
     if (!region.isEmpty() && !layer.coverage_only && !layer.filters.empty()) {
         double const scale = view_scale();

@@ -62,7 +62,7 @@ private:
         bool smooth { false };
     };
 
-    Layer& top() { return m_layers.back(); }
+    Layer& top() { return *m_layers.back(); }
     QTransform device_transform(Matrix const&) const;
     double view_scale() const;
     void start_painter(Layer&, QPaintDevice&);
@@ -73,7 +73,7 @@ private:
     std::optional<QPen> stroke_pen(StrokePath const&, QTransform const& device, Matrix const&, ColorTransform const&, bool coverage_only, bool& smooth);
 
     void push(LayerRole, swf::BlendMode, std::span<swf::Filter const>);
-    Layer pop_top();
+    std::unique_ptr<Layer> pop_top();
     void composite(Layer& layer, QRect region, swf::BlendMode);
     void release(Layer&);
     void pop_any();
@@ -82,7 +82,8 @@ private:
     StageView m_view;
     Quality m_quality { Quality::High };
     bool m_painting { false };
-    std::vector<Layer> m_layers;
+    // Layers stay where they are while others come and go: each QPainter points at its image.
+    std::vector<std::unique_ptr<Layer>> m_layers;
     std::vector<QImage> m_spare_images;
     BitmapCache m_bitmaps;
 };
