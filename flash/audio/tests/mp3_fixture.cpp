@@ -116,3 +116,38 @@ std::vector<std::uint8_t> define_sound_data(std::span<std::uint8_t const> mp3, s
 }
 
 }
+
+namespace flash::audio::testing {
+
+std::vector<swf::SoundStreamBlock> stream_blocks(std::vector<Mp3Frame> const& frames, double frame_rate, int delay)
+{
+    std::vector<swf::SoundStreamBlock> blocks;
+    if (frames.empty())
+        return blocks;
+    double const per_frame = frames.front().rate / frame_rate;
+    std::size_t next = 0;
+    long decoded = 0;   // samples of the frames put in blocks so far
+    for (int k = 0; next < frames.size(); ++k) {
+        auto frame_start = static_cast<long>(delay + k * per_frame);
+        auto frame_end = static_cast<long>(delay + (k + 1) * per_frame);
+        long block_start = decoded;
+        swf::Bytes payload;
+        int samples = 0;
+        while (next < frames.size() && decoded + frames[next].samples <= frame_end) {
+            payload.insert(payload.end(), frames[next].bytes.begin(), frames[next].bytes.end());
+            decoded += frames[next].samples;
+            samples += frames[next].samples;
+            ++next;
+        }
+        auto seek = static_cast<std::int16_t>(frame_start - block_start);
+        swf::SoundStreamBlock block;
+        block.data = { static_cast<std::uint8_t>(samples & 0xff), static_cast<std::uint8_t>(samples >> 8),
+                       static_cast<std::uint8_t>(static_cast<std::uint16_t>(seek) & 0xff),
+                       static_cast<std::uint8_t>(static_cast<std::uint16_t>(seek) >> 8) };
+        block.data.insert(block.data.end(), payload.begin(), payload.end());
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+}

@@ -31,3 +31,13 @@ std::vector<Mp3Frame> split_mp3_frames(std::span<std::uint8_t const>);
 std::vector<std::uint8_t> define_sound_data(std::span<std::uint8_t const> mp3, std::int16_t seek_samples);
 
 }
+
+namespace flash::audio::testing {
+
+// Splits MP3 frames into one SoundStreamBlock per timeline frame the way authoring tools do:
+// block k holds the MP3 frames that end by the end of its frame's sound (the delay included),
+// its seek samples say how far into them that frame's sound begins, and its sample count how
+// many samples they decode to.
+std::vector<swf::SoundStreamBlock> stream_blocks(std::vector<Mp3Frame> const& frames, double frame_rate, int delay);
+
+}
