@@ -405,6 +405,8 @@ TEST(Mixer, ControlCallsWhileAnotherThreadPullsStayConsistent)
         while (!done)
             mixer.mix(out);
     });
+    while (mixer.position() == 0)
+        std::this_thread::yield();
     std::vector<ChannelId> ids;
     std::size_t refused = 0;
     std::size_t failed = 0;
@@ -427,7 +429,6 @@ TEST(Mixer, ControlCallsWhileAnotherThreadPullsStayConsistent)
     EXPECT_EQ(failed, 0u);
     EXPECT_EQ(ids.size() + refused, 2000u);
     EXPECT_LE(mixer.channel_count(), 256u);
-    EXPECT_GT(mixer.position(), 0u);
 }
 
 }
