@@ -127,6 +127,8 @@ void Resampler::reset()
 
 void Resampler::ensure_input(Decoder& source, std::size_t needed_end)
 {
+    if (m_left.size() >= needed_end)
+        return;
     std::array<StereoFrame, read_chunk> chunk;
     while (m_left.size() < needed_end) {
         std::size_t got = 0;
