@@ -98,13 +98,15 @@ int stay_on_time_without_server()
     output.start();
     if (!wait_for_start(output, 10s) || output.state() != QtAudioOutput::State::Silent)
         return 2;
+    auto silent_at = std::chrono::steady_clock::now();
     auto position = mixer.position();
     std::this_thread::sleep_for(500ms);
     auto advanced = static_cast<double>(mixer.position() - position);
-    std::fprintf(stderr, "silent after %.0f ms (%s); 500 ms moved the mixer %.0f frames\n",
-                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count(),
-                 output.silence_reason().c_str(), advanced);
-    return advanced > 0.4 * 44100 && advanced < 0.6 * 44100 ? 0 : 3;
+    auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - silent_at).count();
+    std::fprintf(stderr, "silent after %.0f ms (%s); %.0f ms moved the mixer %.0f frames\n",
+                 std::chrono::duration<double, std::milli>(silent_at - begin).count(), output.silence_reason().c_str(),
+                 waited * 1000, advanced);
+    return std::abs(advanced - waited * 44100) < 0.15 * 44100 ? 0 : 3;
 }
 
 class QtAudioOutputTest : public ::testing::Test {
