@@ -3,6 +3,7 @@
 #include "flash/render/pixel_filters.h"
 #include "flash/render/prepared_shape_p.h"
 #include "flash/render/qt_paint_style.h"
+#include "flash/render/stroker.h"
 
 #include <QFontMetricsF>
 
@@ -22,33 +23,17 @@ constexpr std::int64_t max_padded_pixels = 4 * 1024 * 1024;
 // reach a little beyond the geometry.
 constexpr int dirty_margin = 2;
 
+// How far, in target pixels, straight pieces may stray from the curves they stand for.
+constexpr double flattening_tolerance = 0.2;
+
+// The tolerance in the units a transform maps to target pixels.
+double tolerance_for(QTransform const& device)
+{
+    double const scale = std::sqrt(std::abs(device.determinant()));
+    return scale > 0 ? flattening_tolerance / scale : 1;
+}
+
 QRectF to_qrect(BoxF const& box) { return QRectF(box.x_min, box.y_min, box.x_max - box.x_min, box.y_max - box.y_min); }
-
-Qt::PenCapStyle cap_of(swf::CapStyle cap)
-{
-    switch (cap) {
-    case swf::CapStyle::None:
-        return Qt::FlatCap;
-    case swf::CapStyle::Square:
-        return Qt::SquareCap;
-    case swf::CapStyle::Round:
-        break;
-    }
-    return Qt::RoundCap;
-}
-
-Qt::PenJoinStyle join_of(swf::JoinStyle join)
-{
-    switch (join) {
-    case swf::JoinStyle::Bevel:
-        return Qt::BevelJoin;
-    case swf::JoinStyle::Miter:
-        return Qt::MiterJoin;
-    case swf::JoinStyle::Round:
-        break;
-    }
-    return Qt::RoundJoin;
-}
 
 std::optional<QPainter::CompositionMode> composition_of(swf::BlendMode mode)
 {
@@ -187,12 +172,12 @@ std::optional<QtCanvas::Paint> QtCanvas::fill_paint(swf::FillStyle const& fill, 
                                                    ColorTransform const& transform, bool coverage_only)
 {
     if (coverage_only)
-        return Paint { QBrush(Qt::white), false };
+        return Paint { QBrush(Qt::white), false, Rgba { 255, 255, 255, 255 } };
     if (fill.kind == swf::FillKind::Solid) {
         Rgba const color = transform.apply(fill.color);
         if (color.a == 0)
             return std::nullopt;
-        return Paint { QBrush(to_qcolor(color)), false };
+        return Paint { QBrush(to_qcolor(color)), false, color };
     }
     if (fill.is_gradient())
         return Paint { gradient_brush(fill, transform), false };
@@ -214,32 +199,22 @@ std::optional<QtCanvas::Paint> QtCanvas::fill_paint(swf::FillStyle const& fill, 
     return Paint { brush, smooth };
 }
 
-std::optional<QPen> QtCanvas::stroke_pen(StrokePath const& stroke, QTransform const& device, Matrix const& matrix,
-                                         ColorTransform const& transform, bool coverage_only, bool& smooth)
+std::optional<QtCanvas::StrokePaint> QtCanvas::stroke_paint(StrokePath const& stroke, QTransform const& device, Matrix const& matrix,
+                                                            ColorTransform const& transform, bool coverage_only)
 {
     auto const& style = stroke.style;
-    smooth = false;
-    QBrush brush;
+    StrokePaint result;
     if (style.fill) {
         auto paint = fill_paint(*style.fill, stroke.bitmap.get(), stroke.path, transform, coverage_only);
         if (!paint)
             return std::nullopt;
-        brush = paint->brush;
-        smooth = paint->smooth;
-    } else if (coverage_only) {
-        brush = QBrush(Qt::white);
+        result.paint = *paint;
     } else {
-        Rgba const color = transform.apply(style.color);
+        Rgba const color = coverage_only ? Rgba { 255, 255, 255, 255 } : transform.apply(style.color);
         if (color.a == 0)
             return std::nullopt;
-        brush = QBrush(to_qcolor(color));
+        result.paint = Paint { QBrush(to_qcolor(color)), false, color };
     }
-
-    QPen pen(brush, 0);
-    pen.setCapStyle(cap_of(style.start_cap));
-    pen.setJoinStyle(join_of(style.join));
-    if (style.join == swf::JoinStyle::Miter)
-        pen.setMiterLimit(std::max(style.miter_limit, 1.0));
 
     // Widths in target pixels for the kinds that do not follow the shape's own scale.
     double const stage_width = style.width / 20.0 * view_scale();
@@ -255,40 +230,147 @@ std::optional<QPen> QtCanvas::stroke_pen(StrokePath const& stroke, QTransform co
     else if (style.width * std::sqrt(std::abs(device.determinant())) < 1)
         device_width = 1;
 
-    if (device_width) {
-        pen.setCosmetic(true);
-        // Lines never get thinner than a pixel.
-        pen.setWidthF(std::max(*device_width, 1.0));
-    } else {
-        pen.setWidthF(style.width);
+    result.device_space = device_width.has_value();
+    // Lines never get thinner than a pixel.
+    result.width = device_width ? std::max(*device_width, 1.0) : style.width;
+    return result;
+}
+
+QImage& QtCanvas::image_of(Layer& layer) { return layer.role == LayerRole::Stage ? m_target : layer.image; }
+
+bool QtCanvas::begin_raster(Layer& layer, QRectF const& device_bounds)
+{
+    QRect const area = device_bounds.toAlignedRect().adjusted(-1, -1, 1, 1) & image_of(layer).rect();
+    if (area.isEmpty())
+        return false;
+    m_rasterizer.begin(pixel_rect(area));
+    return true;
+}
+
+void QtCanvas::fill_solid(Layer& layer, Rgba color, FillRule rule)
+{
+    std::uint32_t const a = color.a;
+    auto premultiply = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+    std::uint32_t const premultiplied = (a << 24) | (premultiply(color.r) << 16) | (premultiply(color.g) << 8) | premultiply(color.b);
+    m_rasterizer.fill(pixels_of(image_of(layer)), premultiplied, rule, m_quality == Quality::Low ? Antialiasing::Off : Antialiasing::On);
+}
+
+void QtCanvas::fill_outline(Layer& layer, Path const& path, FillRule rule, Paint const& paint, QTransform const& device)
+{
+    double const tolerance = tolerance_for(device);
+    if (!paint.solid) {
+        QPainter& painter = *layer.painter;
+        painter.setTransform(device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
+        painter.fillPath(to_painter_path(path, rule, tolerance), paint.brush);
+        return;
     }
-    return pen;
+    auto const box = path.control_bounds();
+    if (!box || !begin_raster(layer, device.mapRect(to_qrect(*box))))
+        return;
+    auto to_device = [&](PathPoint p) {
+        PathPoint mapped;
+        device.map(p.x, p.y, &mapped.x, &mapped.y);
+        return mapped;
+    };
+    for (auto const& contour : path.contours()) {
+        PathPoint previous = to_device(contour.start);
+        flatten(contour, tolerance, [&](PathPoint, PathPoint to) {
+            PathPoint const next = to_device(to);
+            m_rasterizer.line(previous, next);
+            previous = next;
+        });
+        // Fills close every contour.
+        m_rasterizer.line(previous, to_device(contour.start));
+    }
+    fill_solid(layer, *paint.solid, rule);
+}
+
+void QtCanvas::paint_stroke(Layer& layer, StrokePath const& stroke, StrokePaint const& paint, QTransform const& device)
+{
+    auto const& style = stroke.style;
+    double const tolerance = tolerance_for(device);
+    StrokeStyle const geometry { paint.width / 2, style.start_cap, style.end_cap, style.join, style.miter_limit,
+                                 paint.device_space ? flattening_tolerance : tolerance };
+    auto const box = stroke.path.control_bounds();
+    if (!box)
+        return;
+    // Square caps reach half a width diagonally past an end; miters as far as their limit.
+    double const reach = geometry.half_width * (style.join == swf::JoinStyle::Miter ? std::max(style.miter_limit, 1.5) : 1.5);
+    QRectF const device_bounds = paint.device_space ? device.mapRect(to_qrect(*box)).adjusted(-reach, -reach, reach, reach)
+                                                    : device.mapRect(to_qrect(box->expanded(reach)));
+
+    QPainterPath outline;
+    PolygonSink sink;
+    if (paint.paint.solid) {
+        if (!begin_raster(layer, device_bounds))
+            return;
+        sink = [&](std::span<PathPoint const> polygon) {
+            PathPoint previous = polygon.back();
+            if (!paint.device_space)
+                device.map(previous.x, previous.y, &previous.x, &previous.y);
+            for (PathPoint point : polygon) {
+                if (!paint.device_space)
+                    device.map(point.x, point.y, &point.x, &point.y);
+                m_rasterizer.line(previous, point);
+                previous = point;
+            }
+        };
+    } else {
+        outline.setFillRule(Qt::WindingFill);
+        sink = [&](std::span<PathPoint const> polygon) {
+            outline.moveTo(polygon[0].x, polygon[0].y);
+            for (std::size_t i = 1; i < polygon.size(); ++i)
+                outline.lineTo(polygon[i].x, polygon[i].y);
+            outline.closeSubpath();
+        };
+    }
+
+    std::vector<PathPoint> polyline;
+    for (auto const& contour : stroke.path.contours()) {
+        polyline.assign(1, contour.start);
+        flatten(contour, tolerance, [&](PathPoint, PathPoint to) { polyline.push_back(to); });
+        if (paint.device_space) {
+            for (auto& p : polyline)
+                device.map(p.x, p.y, &p.x, &p.y);
+        }
+        stroke_polyline(polyline, contour.closed, geometry, sink);
+    }
+
+    if (paint.paint.solid) {
+        fill_solid(layer, *paint.paint.solid, FillRule::NonZero);
+        return;
+    }
+    QPainter& painter = *layer.painter;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.paint.smooth);
+    QBrush brush = paint.paint.brush;
+    if (paint.device_space) {
+        // The brush's own transform is relative to the shape; the outline is in pixels.
+        brush.setTransform(brush.transform() * device);
+        painter.resetTransform();
+    } else {
+        painter.setTransform(device);
+    }
+    painter.fillPath(outline, brush);
 }
 
 void QtCanvas::paint_shape(PreparedShape const& shape, Matrix const& matrix, ColorTransform const& transform)
 {
     Layer& layer = top();
-    QPainter& painter = *layer.painter;
     QTransform const device = device_transform(matrix);
-    painter.setTransform(device);
     double widest_cosmetic = 0;
     for (auto const& group : shape.groups()) {
         for (auto const& fill : group.fills) {
-            auto paint = fill_paint(fill.style, fill.bitmap.get(), fill.path, transform, layer.coverage_only);
-            if (!paint)
-                continue;
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, paint->smooth);
-            painter.fillPath(to_painter_path(fill.path, shape.fill_rule()), paint->brush);
+            if (auto paint = fill_paint(fill.style, fill.bitmap.get(), fill.path, transform, layer.coverage_only))
+                fill_outline(layer, fill.path, shape.fill_rule(), *paint, device);
         }
         for (auto const& stroke : group.strokes) {
-            bool smooth = false;
-            auto pen = stroke_pen(stroke, device, matrix, transform, layer.coverage_only, smooth);
-            if (!pen)
+            auto paint = stroke_paint(stroke, device, matrix, transform, layer.coverage_only);
+            if (!paint)
                 continue;
-            if (pen->isCosmetic())
-                widest_cosmetic = std::max(widest_cosmetic, pen->widthF());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            painter.strokePath(to_painter_path(stroke.path, FillRule::NonZero), *pen);
+            if (paint->device_space)
+                widest_cosmetic = std::max(widest_cosmetic, paint->width);
+            paint_stroke(layer, stroke, *paint, device);
         }
     }
     if (auto const& box = shape.paint_bounds())
@@ -334,19 +416,17 @@ void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba colo
     if (!m_painting)
         return;
     Layer& layer = top();
-    QPainter& painter = *layer.painter;
     Rgba const shown = transform.apply(color);
     if (shown.a == 0 && !layer.coverage_only)
         return;
-    QBrush const brush = layer.coverage_only ? QBrush(Qt::white) : QBrush(to_qcolor(shown));
+    Paint const paint { QBrush(), false, layer.coverage_only ? Rgba { 255, 255, 255, 255 } : shown };
     for (auto const& placement : placements) {
         if (!placement.glyph)
             continue;
         QTransform const device = device_transform(matrix * placement.transform);
-        painter.setTransform(device);
         for (auto const& group : placement.glyph->groups()) {
             for (auto const& fill : group.fills)
-                painter.fillPath(to_painter_path(fill.path, placement.glyph->fill_rule()), brush);
+                fill_outline(layer, fill.path, placement.glyph->fill_rule(), paint, device);
         }
         mark_shape(layer, *placement.glyph, device);
     }
