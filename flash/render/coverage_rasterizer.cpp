@@ -19,6 +19,8 @@ void CoverageRasterizer::begin(PixelRect area)
 
 void CoverageRasterizer::line(PathPoint from, PathPoint to)
 {
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+        return;
     double x0 = from.x - m_area.x, y0 = from.y - m_area.y;
     double x1 = to.x - m_area.x, y1 = to.y - m_area.y;
     double const right = m_area.width;
@@ -120,11 +122,22 @@ void CoverageRasterizer::fill(PixelImage target, std::uint32_t color, FillRule r
         float* cells = m_cells.data() + static_cast<std::ptrdiff_t>(row) * m_stride;
         std::uint32_t* pixels = target.row(m_area.y + row) + m_area.x;
         float sum = 0;
+        std::uint32_t weight = 0;
         for (int column = first; column <= last; ++column) {
-            sum += cells[column];
-            cells[column] = 0;
-            if (column >= m_area.width)
+            float const cell = cells[column];
+            if (column >= m_area.width) {
+                cells[column] = 0;
                 continue;
+            }
+            // Between edges the coverage stays what it was: runs of empty or solid pixels go fast.
+            if (cell == 0 && weight == 0)
+                continue;
+            if (cell == 0 && weight >= 256 && alpha == 255) {
+                pixels[column] = color;
+                continue;
+            }
+            sum += cell;
+            cells[column] = 0;
             float coverage = std::abs(sum);
             if (coverage > 1) {
                 if (rule == FillRule::EvenOdd) {
@@ -137,7 +150,7 @@ void CoverageRasterizer::fill(PixelImage target, std::uint32_t color, FillRule r
             }
             if (antialiasing == Antialiasing::Off)
                 coverage = coverage >= 0.5f ? 1.0f : 0.0f;
-            auto const weight = static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
+            weight = static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
             if (weight == 0)
                 continue;
             if (weight >= 256 && alpha == 255) {

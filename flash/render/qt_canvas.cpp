@@ -35,6 +35,14 @@ double tolerance_for(QTransform const& device)
 
 QRectF to_qrect(BoxF const& box) { return QRectF(box.x_min, box.y_min, box.x_max - box.x_min, box.y_max - box.y_min); }
 
+// The whole pixels of `limit` that a rectangle touches, with `margin` more around it; clipped
+// before rounding, so that far-off geometry cannot overflow.
+QRect pixels_touched(QRectF const& rect, QRect const& limit, int margin)
+{
+    QRectF const clipped = rect.adjusted(-margin, -margin, margin, margin) & QRectF(limit);
+    return clipped.isEmpty() ? QRect() : clipped.toAlignedRect() & limit;
+}
+
 std::optional<QPainter::CompositionMode> composition_of(swf::BlendMode mode)
 {
     switch (mode) {
@@ -156,10 +164,9 @@ void QtCanvas::end()
 
 void QtCanvas::mark(Layer& layer, QRectF const& device_rect)
 {
-    if (layer.role == LayerRole::Stage || device_rect.isEmpty())
+    if (layer.role == LayerRole::Stage)
         return;
-    QRect const rect = device_rect.toAlignedRect().adjusted(-dirty_margin, -dirty_margin, dirty_margin, dirty_margin);
-    layer.dirty |= rect & layer.image.rect();
+    layer.dirty |= pixels_touched(device_rect, layer.image.rect(), dirty_margin);
 }
 
 void QtCanvas::mark_shape(Layer& layer, PreparedShape const& shape, QTransform const& device)
@@ -240,7 +247,7 @@ QImage& QtCanvas::image_of(Layer& layer) { return layer.role == LayerRole::Stage
 
 bool QtCanvas::begin_raster(Layer& layer, QRectF const& device_bounds)
 {
-    QRect const area = device_bounds.toAlignedRect().adjusted(-1, -1, 1, 1) & image_of(layer).rect();
+    QRect const area = pixels_touched(device_bounds, image_of(layer).rect(), 1);
     if (area.isEmpty())
         return false;
     m_rasterizer.begin(pixel_rect(area));
