@@ -401,7 +401,7 @@ void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba colo
 
 void QtCanvas::draw_device_text(DeviceTextRun const& run, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (!m_painting || run.utf8.empty())
+    if (!m_painting || run.utf8.empty() || !device_fonts_available())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
