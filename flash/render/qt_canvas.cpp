@@ -205,36 +205,21 @@ std::optional<QtCanvas::StrokePaint> QtCanvas::stroke_paint(StrokePath const& st
 
 QImage& QtCanvas::image_of(Layer& layer) { return layer.role == LayerRole::Stage ? m_target : layer.image; }
 
-bool QtCanvas::begin_raster(Layer& layer, QRectF const& device_bounds)
+bool QtCanvas::begin_raster(Layer& layer, QRectF const& device_bounds, int fills)
 {
     QRect const area = pixels_touched(device_bounds, image_of(layer).rect(), 1);
     if (area.isEmpty())
         return false;
-    m_rasterizer.begin(pixel_rect(area));
+    std::size_t const cells = static_cast<std::size_t>(area.width() + 2) * area.height() * fills;
+    if (fills > 1 && cells > CoverageRasterizer::max_cells)
+        return false;
+    m_rasterizer.begin(pixel_rect(area), fills);
     return true;
 }
 
-void QtCanvas::fill_solid(Layer& layer, Rgba color, FillRule rule)
-{
-    std::uint32_t const a = color.a;
-    auto premultiply = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
-    std::uint32_t const premultiplied = (a << 24) | (premultiply(color.r) << 16) | (premultiply(color.g) << 8) | premultiply(color.b);
-    m_rasterizer.fill(pixels_of(image_of(layer)), premultiplied, rule, m_quality == Quality::Low ? Antialiasing::Off : Antialiasing::On);
-}
-
-void QtCanvas::fill_outline(Layer& layer, Path const& path, FillRule rule, Paint const& paint, QTransform const& device)
+void QtCanvas::add_outline(Path const& path, QTransform const& device, int fill)
 {
     double const tolerance = tolerance_for(device);
-    if (!paint.solid) {
-        QPainter& painter = *layer.painter;
-        painter.setTransform(device);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
-        painter.fillPath(to_painter_path(path, rule, tolerance), paint.brush);
-        return;
-    }
-    auto const box = path.control_bounds();
-    if (!box || !begin_raster(layer, device.mapRect(to_qrect(*box))))
-        return;
     auto to_device = [&](PathPoint p) {
         PathPoint mapped;
         device.map(p.x, p.y, &mapped.x, &mapped.y);
@@ -244,13 +229,65 @@ void QtCanvas::fill_outline(Layer& layer, Path const& path, FillRule rule, Paint
         PathPoint previous = to_device(contour.start);
         flatten(contour, tolerance, [&](PathPoint, PathPoint to) {
             PathPoint const next = to_device(to);
-            m_rasterizer.line(previous, next);
+            m_rasterizer.line(previous, next, fill);
             previous = next;
         });
         // Fills close every contour.
-        m_rasterizer.line(previous, to_device(contour.start));
+        m_rasterizer.line(previous, to_device(contour.start), fill);
     }
-    fill_solid(layer, *paint.solid, rule);
+}
+
+void QtCanvas::fill_solid(Layer& layer, std::span<Rgba const> colors, FillRule rule)
+{
+    std::vector<std::uint32_t> premultiplied;
+    for (Rgba const color : colors) {
+        std::uint32_t const a = color.a;
+        auto premultiply = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+        premultiplied.push_back((a << 24) | (premultiply(color.r) << 16) | (premultiply(color.g) << 8) | premultiply(color.b));
+    }
+    m_rasterizer.fill(pixels_of(image_of(layer)), premultiplied, rule, m_quality == Quality::Low ? Antialiasing::Off : Antialiasing::On);
+}
+
+void QtCanvas::fill_outline(Layer& layer, Path const& path, FillRule rule, Paint const& paint, QTransform const& device)
+{
+    if (!paint.solid) {
+        QPainter& painter = *layer.painter;
+        painter.setTransform(device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
+        painter.fillPath(to_painter_path(path, rule, tolerance_for(device)), paint.brush);
+        return;
+    }
+    auto const box = path.control_bounds();
+    if (!box || !begin_raster(layer, device.mapRect(to_qrect(*box))))
+        return;
+    add_outline(path, device, 0);
+    fill_solid(layer, std::span(&*paint.solid, 1), rule);
+}
+
+bool QtCanvas::fill_outlines_together(Layer& layer, StyleGroup const& group, std::span<Paint const> paints, FillRule rule,
+                                      QTransform const& device)
+{
+    std::optional<BoxF> box;
+    for (auto const& fill : group.fills) {
+        if (auto part = fill.path.control_bounds()) {
+            if (box)
+                box->include(*part);
+            else
+                box = part;
+        }
+    }
+    if (!box)
+        return true;
+    int const count = static_cast<int>(group.fills.size());
+    if (!begin_raster(layer, device.mapRect(to_qrect(*box)), count))
+        return false;
+    std::vector<Rgba> colors;
+    for (int i = 0; i < count; ++i) {
+        add_outline(group.fills[i].path, device, i);
+        colors.push_back(*paints[i].solid);
+    }
+    fill_solid(layer, colors, rule);
+    return true;
 }
 
 void QtCanvas::paint_stroke(Layer& layer, StrokePath const& stroke, StrokePaint const& paint, QTransform const& device)
@@ -305,7 +342,7 @@ void QtCanvas::paint_stroke(Layer& layer, StrokePath const& stroke, StrokePaint 
     }
 
     if (paint.paint.solid) {
-        fill_solid(layer, *paint.paint.solid, FillRule::NonZero);
+        fill_solid(layer, std::span(&*paint.paint.solid, 1), FillRule::NonZero);
         return;
     }
     QPainter& painter = *layer.painter;
@@ -326,10 +363,21 @@ void QtCanvas::paint_shape(PreparedShape const& shape, Matrix const& matrix, Col
     Layer& layer = top();
     QTransform const device = device_transform(matrix);
     double widest_cosmetic = 0;
+    std::vector<Paint> paints;
     for (auto const& group : shape.groups()) {
+        // Solid fills of a group go together, so that fills meeting along an edge leave no seam.
+        paints.clear();
+        bool all_solid = group.fills.size() > 1;
         for (auto const& fill : group.fills) {
-            if (auto paint = fill_paint(fill.style, fill.bitmap.get(), fill.path, transform, layer.coverage_only))
-                fill_outline(layer, fill.path, shape.fill_rule(), *paint, device);
+            auto paint = fill_paint(fill.style, fill.bitmap.get(), fill.path, transform, layer.coverage_only);
+            all_solid = all_solid && paint && paint->solid;
+            paints.push_back(paint ? *paint : Paint { QBrush(), false, Rgba { 0, 0, 0, 0 } });
+        }
+        if (!all_solid || !fill_outlines_together(layer, group, paints, shape.fill_rule(), device)) {
+            for (std::size_t i = 0; i < group.fills.size(); ++i) {
+                if (paints[i].solid || paints[i].brush.style() != Qt::NoBrush)
+                    fill_outline(layer, group.fills[i].path, shape.fill_rule(), paints[i], device);
+            }
         }
         for (auto const& stroke : group.strokes) {
             auto paint = stroke_paint(stroke, device, matrix, transform, layer.coverage_only);

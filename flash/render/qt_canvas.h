@@ -20,6 +20,7 @@ namespace flash::render {
 
 class Path;
 struct StrokePath;
+struct StyleGroup;
 
 class QtCanvas final : public Canvas {
 public:
@@ -80,8 +81,10 @@ private:
     std::optional<StrokePaint> stroke_paint(StrokePath const&, QTransform const& device, Matrix const&, ColorTransform const&, bool coverage_only);
     void paint_stroke(Layer&, StrokePath const&, StrokePaint const&, QTransform const& device);
     void fill_outline(Layer&, Path const&, FillRule, Paint const&, QTransform const& device);
-    bool begin_raster(Layer&, QRectF const& device_bounds);
-    void fill_solid(Layer&, Rgba, FillRule);
+    bool fill_outlines_together(Layer&, StyleGroup const&, std::span<Paint const>, FillRule, QTransform const& device);
+    bool begin_raster(Layer&, QRectF const& device_bounds, int fills = 1);
+    void add_outline(Path const&, QTransform const& device, int fill);
+    void fill_solid(Layer&, std::span<Rgba const>, FillRule);
     QImage& image_of(Layer&);
 
     void push(LayerRole, swf::BlendMode, std::span<swf::Filter const>);
