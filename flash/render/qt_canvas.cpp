@@ -394,19 +394,19 @@ void QtCanvas::paint_shape(PreparedShape const& shape, Matrix const& matrix, Col
 
 void QtCanvas::draw_shape(PreparedShape const& shape, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (m_painting)
+    if (drawing())
         paint_shape(shape, matrix, transform);
 }
 
 void QtCanvas::draw_morph(PreparedMorph const& morph, std::uint16_t ratio, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (m_painting)
+    if (drawing())
         paint_shape(*morph.at(ratio), matrix, transform);
 }
 
 void QtCanvas::draw_bitmap(Bitmap const& bitmap, Matrix const& matrix, ColorTransform const& transform, Smoothing smoothing)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
@@ -428,7 +428,7 @@ void QtCanvas::draw_bitmap(Bitmap const& bitmap, Matrix const& matrix, ColorTran
 
 void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba color, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
     Rgba const shown = transform.apply(color);
@@ -449,7 +449,7 @@ void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba colo
 
 void QtCanvas::draw_device_text(DeviceTextRun const& run, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (!m_painting || run.utf8.empty() || !device_fonts_available())
+    if (!drawing() || run.utf8.empty() || !device_fonts_available())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
@@ -479,7 +479,7 @@ void QtCanvas::draw_device_text(DeviceTextRun const& run, Matrix const& matrix, 
 void QtCanvas::draw_rect(Rect const& rect, std::optional<Rgba> fill, std::optional<Rgba> outline, Matrix const& matrix,
                          ColorTransform const& transform)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;

@@ -24,6 +24,9 @@ struct StyleGroup;
 
 class QtCanvas final : public Canvas {
 public:
+    // Masks and layers nested deeper than this draw nothing (each takes an image the target's size).
+    static constexpr std::size_t max_layers = 32;
+
     // The target must outlive the canvas; it is drawn into between begin() and end().
     explicit QtCanvas(QImage& target);
     ~QtCanvas() override;
@@ -58,6 +61,7 @@ private:
         swf::BlendMode blend { swf::BlendMode::Normal };
         std::vector<swf::Filter> filters;
         QRect dirty;                        // the pixels drawn so far
+        bool hidden { false };              // past max_layers: no image, draws nothing
     };
     struct Paint {
         QBrush brush;
@@ -71,6 +75,7 @@ private:
     };
 
     Layer& top() { return *m_layers.back(); }
+    bool drawing() { return m_painting && !top().hidden; }
     QTransform device_transform(Matrix const&) const;
     double view_scale() const;
     void start_painter(Layer&, QPaintDevice&);

@@ -51,6 +51,13 @@ void QtCanvas::push(LayerRole role, swf::BlendMode blend, std::span<swf::Filter 
 {
     if (!m_painting)
         return;
+    // Content under a mask draws as the mask's own surroundings do, not as the mask does.
+    Layer const& surroundings = role == LayerRole::Masked ? *m_layers[m_layers.size() - 2] : top();
+    bool const coverage_only = role == LayerRole::Mask || surroundings.coverage_only;
+    if (top().hidden || m_layers.size() > max_layers) {
+        m_layers.push_back(std::make_unique<Layer>(Layer { role, QImage(), nullptr, coverage_only, blend, {}, QRect(), true }));
+        return;
+    }
     QImage image;
     while (!m_spare_images.empty() && image.isNull()) {
         image = std::move(m_spare_images.back());
@@ -62,10 +69,7 @@ void QtCanvas::push(LayerRole role, swf::BlendMode blend, std::span<swf::Filter 
         image = QImage(m_target.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }
-    // Content under a mask draws as the mask's own surroundings do, not as the mask does.
-    Layer const& surroundings = role == LayerRole::Masked ? *m_layers[m_layers.size() - 2] : top();
-    bool const coverage_only = role == LayerRole::Mask || surroundings.coverage_only;
-    m_layers.push_back(std::make_unique<Layer>(Layer { role, std::move(image), nullptr, coverage_only, blend, { filters.begin(), filters.end() }, QRect() }));
+    m_layers.push_back(std::make_unique<Layer>(Layer { role, std::move(image), nullptr, coverage_only, blend, { filters.begin(), filters.end() }, QRect(), false }));
     Layer& layer = top();
     start_painter(layer, layer.image);
 }
@@ -74,13 +78,17 @@ std::unique_ptr<QtCanvas::Layer> QtCanvas::pop_top()
 {
     std::unique_ptr<Layer> layer = std::move(m_layers.back());
     m_layers.pop_back();
-    layer->painter->end();
-    layer->painter.reset();
+    if (layer->painter) {
+        layer->painter->end();
+        layer->painter.reset();
+    }
     return layer;
 }
 
 void QtCanvas::release(Layer& layer)
 {
+    if (layer.hidden)
+        return;
     // Spare images go back transparent; only what was drawn needs clearing.
     QRect const dirty = layer.dirty;
     for (int y = dirty.top(); y <= dirty.bottom() && !dirty.isEmpty(); ++y)
@@ -140,6 +148,8 @@ void QtCanvas::pop_mask()
         return;
     auto content = pop_top();
     auto mask = pop_top();
+    if (content->hidden || mask->hidden)
+        return;
     QRect const region = content->dirty & mask->dirty;
     if (!region.isEmpty()) {
         QPainter clip(&content->image);
@@ -162,6 +172,8 @@ void QtCanvas::pop_layer()
         return;
     auto popped = pop_top();
     Layer& layer = *popped;
+    if (layer.hidden)
+        return;
     QRect region = layer.dirty;
     if (!region.isEmpty() && !layer.coverage_only && !layer.filters.empty()) {
         double const scale = view_scale();
