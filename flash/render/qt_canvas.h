@@ -1,6 +1,8 @@
 #pragma once
 // The QPainter backend: draws a frame into a QImage (converted to ARGB32 premultiplied when it
-// is not). Masks and layers are drawn into images of their own, the size of the target, and put
+// is not). Solid fills, strokes and glyphs go through our own rasteriser and stroker, which are
+// many times faster than QPainter on curved outlines; gradients, bitmaps and device text through
+// QPainter. Masks and layers are drawn into images of their own, the size of the target, and put
 // together when they are popped. Device text needs a QGuiApplication.
 
 #include "flash/render/bitmap_cache.h"
