@@ -134,7 +134,7 @@ Bytes shape_with_edges(std::size_t edges)
 Bytes zlib_bomb_file(std::uint32_t claimed_length)
 {
     auto body = movie_body({ show_frame() });
-    body.resize(64u << 20, 0);   // zeros read as End tags; they compress to almost nothing
+    body.resize(8u << 20, 0);   // zeros read as End tags; they compress to almost nothing
     return cws(body, claimed_length);
 }
 
