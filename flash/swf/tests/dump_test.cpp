@@ -43,8 +43,9 @@ TEST(Dump, EveryTagKindGetsOneLineWithItsName)
         movie.tags = { Tag { sample.body } };
         auto text = dump_movie(movie);
         auto second_line = text.substr(text.find('\n') + 1);
-        std::string expected_start = "[" + std::to_string(sample.code) + "] " + std::string(tag_name(sample.code));
-        EXPECT_EQ(second_line.rfind(expected_start, 0), 0u) << second_line;
+        std::ostringstream expected_start;
+        expected_start << '[' << sample.code << "] " << tag_name(sample.code);
+        EXPECT_EQ(second_line.rfind(expected_start.str(), 0), 0u) << second_line;
         auto lines = std::count(text.begin(), text.end(), '\n');
         auto const* sprite = std::get_if<DefineSprite>(&sample.body);
         EXPECT_EQ(lines, 2 + (sprite ? static_cast<long>(sprite->tags.size()) : 0)) << text;
