@@ -184,7 +184,7 @@ std::unique_ptr<DisplayObject> Stage::make_object(std::uint16_t character_id, Di
     if (!may_create(parent))
         return nullptr;
     std::unique_ptr<DisplayObject> object = std::visit([&](auto const& definition) -> std::unique_ptr<DisplayObject> {
-        using T = typename std::decay_t<decltype(definition)>::element_type;
+        using T = std::remove_const_t<typename std::decay_t<decltype(definition)>::element_type>;
         if constexpr (std::is_same_v<T, ShapeDefinition>)
             return std::make_unique<ShapeObject>(*this, definition);
         else if constexpr (std::is_same_v<T, MorphDefinition>)
