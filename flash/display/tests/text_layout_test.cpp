@@ -29,7 +29,7 @@ std::string describe(TextLayout const& layout)
             text += " | ";
         text.append(std::to_string(static_cast<int>(line.baseline))).append(":");
         for (auto const& fragment : line.fragments)
-            text += " " + utf32_to_utf8(fragment.text) + "@" + std::to_string(static_cast<int>(fragment.x));
+            text.append(" ").append(utf32_to_utf8(fragment.text)).append("@").append(std::to_string(static_cast<int>(fragment.x)));
     }
     return text;
 }
