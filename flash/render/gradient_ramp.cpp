@@ -22,9 +22,11 @@ std::uint8_t to_byte(double value) { return static_cast<std::uint8_t>(std::clamp
 
 GradientRamp build_gradient_ramp(std::span<swf::GradientRecord const> records, swf::InterpolationMode mode, ColorTransform const& transform)
 {
-    GradientRamp ramp {};
-    if (records.empty())
+    GradientRamp ramp;
+    if (records.empty()) {
+        ramp.fill(Rgba { 0, 0, 0, 0 });
         return ramp;
+    }
     bool const linear = mode == swf::InterpolationMode::LinearRgb;
     std::vector<Stop> stops;
     int previous_position = 0;

@@ -5,6 +5,7 @@
 
 #include "flash/render/bitmap_cache.h"
 #include "flash/render/canvas.h"
+#include "flash/render/coverage_rasterizer.h"
 #include "flash/render/device_fonts.h"
 
 #include <QImage>
@@ -60,9 +61,15 @@ private:
     struct Paint {
         QBrush brush;
         bool smooth { false };
+        std::optional<Rgba> solid;   // painted by our own rasteriser rather than QPainter
+    };
+    struct StrokePaint {
+        Paint paint;
+        bool device_space { false };   // width in target pixels, not scaled with the shape
+        double width { 0 };            // target pixels, or twips of the shape
     };
 
-    Layer& top() { return m_layers.back(); }
+    Layer& top() { return *m_layers.back(); }
     QTransform device_transform(Matrix const&) const;
     double view_scale() const;
     void start_painter(Layer&, QPaintDevice&);
@@ -70,10 +77,15 @@ private:
     void mark_shape(Layer&, PreparedShape const&, QTransform const&);
     void paint_shape(PreparedShape const&, Matrix const&, ColorTransform const&);
     std::optional<Paint> fill_paint(swf::FillStyle const&, Bitmap const*, Path const&, ColorTransform const&, bool coverage_only);
-    std::optional<QPen> stroke_pen(StrokePath const&, QTransform const& device, Matrix const&, ColorTransform const&, bool coverage_only, bool& smooth);
+    std::optional<StrokePaint> stroke_paint(StrokePath const&, QTransform const& device, Matrix const&, ColorTransform const&, bool coverage_only);
+    void paint_stroke(Layer&, StrokePath const&, StrokePaint const&, QTransform const& device);
+    void fill_outline(Layer&, Path const&, FillRule, Paint const&, QTransform const& device);
+    bool begin_raster(Layer&, QRectF const& device_bounds);
+    void fill_solid(Layer&, Rgba, FillRule);
+    QImage& image_of(Layer&);
 
     void push(LayerRole, swf::BlendMode, std::span<swf::Filter const>);
-    Layer pop_top();
+    std::unique_ptr<Layer> pop_top();
     void composite(Layer& layer, QRect region, swf::BlendMode);
     void release(Layer&);
     void pop_any();
@@ -82,9 +94,11 @@ private:
     StageView m_view;
     Quality m_quality { Quality::High };
     bool m_painting { false };
-    std::vector<Layer> m_layers;
+    // Layers stay where they are while others come and go: each QPainter points at its image.
+    std::vector<std::unique_ptr<Layer>> m_layers;
     std::vector<QImage> m_spare_images;
     BitmapCache m_bitmaps;
+    CoverageRasterizer m_rasterizer;
 };
 
 }
