@@ -89,9 +89,10 @@ TEST(Pixels, a_clipping_layer_shows_only_what_lies_inside_it)
     MovieBuilder movie({ .width = 100, .height = 100 });
     auto mask = square(movie, { 0, 0, 0, 255 }, 20);
     auto green = square(movie, { 0, 255, 0, 255 }, 60);
+    auto small_green = square(movie, { 0, 255, 0, 255 }, 25);
     movie.place(1, mask, { .matrix = swf::translate_px(10, 10), .clip_depth = 2 });
     movie.place(2, green);
-    movie.place(3, green, { .matrix = swf::translate_px(70, 70) });
+    movie.place(3, small_green, { .matrix = swf::translate_px(70, 70) });
     movie.show_frame();
     Frame frame(movie);
     EXPECT_TRUE(near(frame.pixel(20, 20), 0, 255, 0));
