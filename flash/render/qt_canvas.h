@@ -1,6 +1,8 @@
 #pragma once
 // The QPainter backend: draws a frame into a QImage (converted to ARGB32 premultiplied when it
-// is not). Masks and layers are drawn into images of their own, the size of the target, and put
+// is not). Solid fills, strokes and glyphs go through our own rasteriser and stroker, which are
+// many times faster than QPainter on curved outlines; gradients, bitmaps and device text through
+// QPainter. Masks and layers are drawn into images of their own, the size of the target, and put
 // together when they are popped. Device text needs a QGuiApplication.
 
 #include "flash/render/bitmap_cache.h"
@@ -20,9 +22,13 @@ namespace flash::render {
 
 class Path;
 struct StrokePath;
+struct StyleGroup;
 
 class QtCanvas final : public Canvas {
 public:
+    // Masks and layers nested deeper than this draw nothing (each takes an image the target's size).
+    static constexpr std::size_t max_layers = 32;
+
     // The target must outlive the canvas; it is drawn into between begin() and end().
     explicit QtCanvas(QImage& target);
     ~QtCanvas() override;
@@ -57,6 +63,7 @@ private:
         swf::BlendMode blend { swf::BlendMode::Normal };
         std::vector<swf::Filter> filters;
         QRect dirty;                        // the pixels drawn so far
+        bool hidden { false };              // past max_layers: no image, draws nothing
     };
     struct Paint {
         QBrush brush;
@@ -70,6 +77,7 @@ private:
     };
 
     Layer& top() { return *m_layers.back(); }
+    bool drawing() { return m_painting && !top().hidden; }
     QTransform device_transform(Matrix const&) const;
     double view_scale() const;
     void start_painter(Layer&, QPaintDevice&);
@@ -80,8 +88,10 @@ private:
     std::optional<StrokePaint> stroke_paint(StrokePath const&, QTransform const& device, Matrix const&, ColorTransform const&, bool coverage_only);
     void paint_stroke(Layer&, StrokePath const&, StrokePaint const&, QTransform const& device);
     void fill_outline(Layer&, Path const&, FillRule, Paint const&, QTransform const& device);
-    bool begin_raster(Layer&, QRectF const& device_bounds);
-    void fill_solid(Layer&, Rgba, FillRule);
+    bool fill_outlines_together(Layer&, StyleGroup const&, std::span<Paint const>, FillRule, QTransform const& device);
+    bool begin_raster(Layer&, QRectF const& device_bounds, int fills = 1);
+    void add_outline(Path const&, QTransform const& device, int fill);
+    void fill_solid(Layer&, std::span<Rgba const>, FillRule);
     QImage& image_of(Layer&);
 
     void push(LayerRole, swf::BlendMode, std::span<swf::Filter const>);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t white = 0xFFFFFFFF;
 constexpr std::uint32_t black = 0xFF000000;
+constexpr std::uint32_t only_black[] = { black };
 
 struct Target {
     int width { 16 };
@@ -35,7 +36,7 @@ TEST(CoverageRasterizer, CoversWholePixelsExactlyAndNothingElse)
     CoverageRasterizer rasterizer;
     rasterizer.begin({ 0, 0, 16, 8 });
     polygon(rasterizer, { { 2, 1 }, { 6, 1 }, { 6, 5 }, { 2, 5 } });
-    rasterizer.fill(target.image(), black, FillRule::NonZero, Antialiasing::On);
+    rasterizer.fill(target.image(), only_black, FillRule::NonZero, Antialiasing::On);
     EXPECT_EQ(target.at(2, 1), black);
     EXPECT_EQ(target.at(5, 4), black);
     EXPECT_EQ(target.at(1, 1), white);
@@ -51,7 +52,7 @@ TEST(CoverageRasterizer, PartlyCoveredPixelsBlendByArea)
     // Half of column 2, and a diagonal edge through row 4 covering half of pixel (8, 4).
     polygon(rasterizer, { { 2.5, 1 }, { 6, 1 }, { 6, 3 }, { 2.5, 3 } });
     polygon(rasterizer, { { 8, 4 }, { 9, 5 }, { 8, 5 } });
-    rasterizer.fill(target.image(), black, FillRule::NonZero, Antialiasing::On);
+    rasterizer.fill(target.image(), only_black, FillRule::NonZero, Antialiasing::On);
     EXPECT_NEAR(red(target.at(2, 2)), 128, 2);
     EXPECT_NEAR(red(target.at(8, 4)), 128, 2);
 }
@@ -64,7 +65,7 @@ TEST(CoverageRasterizer, FillRulesDifferWhereOutlinesNest)
         rasterizer.begin({ 0, 0, 16, 8 });
         polygon(rasterizer, { { 1, 0 }, { 9, 0 }, { 9, 8 }, { 1, 8 } });
         polygon(rasterizer, { { 3, 2 }, { 7, 2 }, { 7, 6 }, { 3, 6 } });
-        rasterizer.fill(target.image(), black, rule, Antialiasing::On);
+        rasterizer.fill(target.image(), only_black, rule, Antialiasing::On);
         EXPECT_EQ(target.at(1, 0), black);
         EXPECT_EQ(target.at(5, 4), rule == FillRule::EvenOdd ? white : black);
     }
@@ -76,7 +77,7 @@ TEST(CoverageRasterizer, WithoutAntialiasingPixelsAreAllOrNothing)
     CoverageRasterizer rasterizer;
     rasterizer.begin({ 0, 0, 16, 8 });
     polygon(rasterizer, { { 2.4, 1 }, { 6.6, 1 }, { 6.6, 3 }, { 2.4, 3 } });
-    rasterizer.fill(target.image(), black, FillRule::NonZero, Antialiasing::Off);
+    rasterizer.fill(target.image(), only_black, FillRule::NonZero, Antialiasing::Off);
     EXPECT_EQ(target.at(2, 2), black);   // 60 % covered
     EXPECT_EQ(target.at(6, 2), black);
     EXPECT_EQ(target.at(1, 2), white);
@@ -89,11 +90,38 @@ TEST(CoverageRasterizer, EdgesLeftOfTheAreaStillCover)
     CoverageRasterizer rasterizer;
     rasterizer.begin({ 4, 0, 8, 8 });
     polygon(rasterizer, { { -20, 2 }, { 6, 2 }, { 6, 4 }, { -20, 4 } });
-    rasterizer.fill(target.image(), black, FillRule::NonZero, Antialiasing::On);
+    rasterizer.fill(target.image(), only_black, FillRule::NonZero, Antialiasing::On);
     EXPECT_EQ(target.at(4, 2), black);
     EXPECT_EQ(target.at(5, 3), black);
     EXPECT_EQ(target.at(3, 2), white);   // outside the area: untouched
     EXPECT_EQ(target.at(6, 2), white);
+}
+
+TEST(CoverageRasterizer, FillsMeetingAlongAnEdgeShareItsPixelsWithoutASeam)
+{
+    constexpr std::uint32_t red_and_blue[] = { 0xFFFF0000, 0xFF0000FF };
+    Target target;
+    CoverageRasterizer rasterizer;
+    rasterizer.begin({ 0, 0, 16, 8 }, 2);
+    polygon(rasterizer, { { 1, 1 }, { 4.5, 1 }, { 4.5, 3 }, { 1, 3 } });
+    for (auto const& [from, to] : { std::pair<PathPoint, PathPoint> { { 4.5, 1 }, { 8, 1 } }, { { 8, 1 }, { 8, 3 } },
+                                    { { 8, 3 }, { 4.5, 3 } }, { { 4.5, 3 }, { 4.5, 1 } } })
+        rasterizer.line(from, to, 1);
+    // Overlapping: the second fill lies over the first.
+    polygon(rasterizer, { { 1, 5 }, { 6, 5 }, { 6, 7 }, { 1, 7 } });
+    for (auto const& [from, to] : { std::pair<PathPoint, PathPoint> { { 3, 5 }, { 8, 5 } }, { { 8, 5 }, { 8, 7 } },
+                                    { { 8, 7 }, { 3, 7 } }, { { 3, 7 }, { 3, 5 } } })
+        rasterizer.line(from, to, 1);
+    rasterizer.fill(target.image(), red_and_blue, FillRule::NonZero, Antialiasing::On);
+    std::uint32_t const seam = target.at(4, 2);
+    EXPECT_EQ(seam >> 24, 255u);
+    EXPECT_NEAR(int((seam >> 16) & 0xFF), 128, 2);
+    EXPECT_NEAR(int(seam & 0xFF), 128, 2);
+    EXPECT_EQ(int((seam >> 8) & 0xFF), 0);   // nothing of the white background
+    EXPECT_EQ(target.at(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(target.at(6, 2), 0xFF0000FFu);
+    EXPECT_EQ(target.at(4, 6), 0xFF0000FFu);
+    EXPECT_EQ(target.at(2, 6), 0xFFFF0000u);
 }
 
 double signed_area(std::span<PathPoint const> polygon)
