@@ -7,6 +7,14 @@ namespace flash::render {
 
 namespace {
 
+// Edges reaching further than this from the target, or lower than the least height below, are
+// left out: beyond these the slope and split arithmetic would overflow into infinities and NaN.
+// Such geometry only arises under absurd transforms and shows nothing sensible anyway.
+constexpr double max_coordinate = 1e30;
+constexpr double min_edge_height = 1e-9;
+
+bool within_reach(PathPoint point) { return std::abs(point.x) <= max_coordinate && std::abs(point.y) <= max_coordinate; }
+
 float coverage_of(float sum, FillRule rule, Antialiasing antialiasing)
 {
     float coverage = std::abs(sum);
@@ -58,7 +66,7 @@ void CoverageRasterizer::begin(PixelRect area, int fills)
 void CoverageRasterizer::line(PathPoint from, PathPoint to, int fill)
 {
     float* cells = cells_of(std::clamp(fill, 0, m_fills - 1));
-    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+    if (!within_reach(from) || !within_reach(to))
         return;
     double x0 = from.x - m_area.x, y0 = from.y - m_area.y;
     double x1 = to.x - m_area.x, y1 = to.y - m_area.y;
@@ -91,7 +99,7 @@ void CoverageRasterizer::line(PathPoint from, PathPoint to, int fill)
 
 void CoverageRasterizer::accumulate(float* plane, double x0, double y0, double x1, double y1)
 {
-    if (y0 == y1)
+    if (!(std::abs(y1 - y0) > min_edge_height))
         return;
     // Downward edges add, upward ones subtract; walk from the top end.
     float const direction = y0 < y1 ? 1.0f : -1.0f;

@@ -48,7 +48,8 @@ int quad_subdivisions(PathPoint from, PathPoint control, PathPoint to, double to
     double const deviation = std::hypot(dx, dy);
     if (!(deviation > tolerance))
         return 1;
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(deviation / tolerance))), 1, 64);
+    // Clamped before converting: under a huge scale the count would not fit an int.
+    return static_cast<int>(std::clamp(std::ceil(std::sqrt(deviation / tolerance)), 1.0, 64.0));
 }
 
 std::optional<BoxF> Path::control_bounds() const
