@@ -86,15 +86,32 @@ void CoverageRasterizer::line(PathPoint from, PathPoint to, int fill)
     }
     if ((x0 > right) != (x1 > right)) {
         double const y = split_at(right);
-        if (x0 > right)
+        if (x0 > right) {
+            extend_to_right_border(y0, y);
             x0 = right, y0 = y;
-        else
+        } else {
+            extend_to_right_border(y, y1);
             x1 = right, y1 = y;
+        }
     }
     if (x0 < 0 && x1 < 0)
         accumulate(cells, 0, y0, 0, y1);
-    else if (!(x0 > right && x1 > right))
+    else if (x0 > right && x1 > right)
+        extend_to_right_border(y0, y1);
+    else
         accumulate(cells, x0, y0, x1, y1);
+}
+
+void CoverageRasterizer::extend_to_right_border(double y0, double y1)
+{
+    // The edge that closes these rows lies right of the area, so a fill opened inside runs on
+    // to the area's last pixel: the rows' spans must reach it even though no cell changes there.
+    if (y0 > y1)
+        std::swap(y0, y1);
+    int const first_row = static_cast<int>(std::max(y0, 0.0));
+    int const last_row = static_cast<int>(std::ceil(std::min(y1, double(m_area.height))));
+    for (int row = first_row; row < last_row; ++row)
+        m_row_last[row] = std::max(m_row_last[row], m_area.width - 1);
 }
 
 void CoverageRasterizer::accumulate(float* plane, double x0, double y0, double x1, double y1)

@@ -35,6 +35,7 @@ public:
 
 private:
     void accumulate(float* cells, double x0, double y0, double x1, double y1);
+    void extend_to_right_border(double y0, double y1);
     void fill_one(PixelImage target, std::uint32_t color, FillRule, Antialiasing);
     void fill_shared(PixelImage target, std::span<std::uint32_t const> colors, FillRule, Antialiasing);
     float* cells_of(int fill) { return m_cells.data() + static_cast<std::size_t>(fill) * m_plane; }

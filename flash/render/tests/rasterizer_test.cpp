@@ -44,6 +44,24 @@ TEST(CoverageRasterizer, CoversWholePixelsExactlyAndNothingElse)
     EXPECT_EQ(target.at(2, 5), white);
 }
 
+TEST(CoverageRasterizer, FillsReachingPastTheRightEdgeCoverTheWholeRowInside)
+{
+    // One fill alone and two fills sharing the area: the right edges lie outside the target.
+    for (int fills : { 1, 2 }) {
+        Target target;
+        CoverageRasterizer rasterizer;
+        rasterizer.begin({ 0, 0, 16, 8 }, fills);
+        polygon(rasterizer, { { 10, 2 }, { 30, 2 }, { 30, 20 }, { 10, 20 } });
+        std::uint32_t const colors[] = { black, black };
+        rasterizer.fill(target.image(), std::span(colors, fills), FillRule::NonZero, Antialiasing::On);
+        EXPECT_EQ(target.at(9, 4), white) << fills << " fill(s)";
+        EXPECT_EQ(target.at(10, 4), black) << fills << " fill(s)";
+        EXPECT_EQ(target.at(15, 4), black) << fills << " fill(s)";
+        EXPECT_EQ(target.at(15, 7), black) << fills << " fill(s)";
+        EXPECT_EQ(target.at(15, 1), white) << fills << " fill(s)";
+    }
+}
+
 TEST(CoverageRasterizer, PartlyCoveredPixelsBlendByArea)
 {
     Target target;
