@@ -162,36 +162,70 @@ std::filesystem::path RegistryStorePath()
     return QFile::encodeName(config + QStringLiteral("/yinbiao/user.reg")).toStdString();
 }
 
+namespace {
+
+// The full path of `sub_key` below an open key or the hive; nothing for an unknown handle.
+std::optional<QString> key_path(HKEY key, LPCSTR sub_key)
+{
+    QString base;
+    if (key != HKEY_CURRENT_USER) {
+        if (!is_open_key(key))
+            return std::nullopt;
+        base = open_keys()[key].path;
+    }
+    QStringList names = base.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    names += AnsiToWide(sub_key).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    return names.join(QLatin1Char('\\'));
+}
+
+HKEY open_handle(QString const& path)
+{
+    HKEY const handle = next_handle();
+    open_keys()[handle] = { path };
+    return handle;
+}
+
+}
+
 LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD, LPSTR, DWORD options, REGSAM, void*, PHKEY result,
                      DWORD* disposition)
 {
     if (result == nullptr || sub_key == nullptr || options != REG_OPTION_NON_VOLATILE)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard guard(registry_lock());
-    QString base;
-    if (key == HKEY_CURRENT_USER)
-        base.clear();
-    else if (is_open_key(key))
-        base = open_keys()[key].path;
-    else
+    auto const path = key_path(key, sub_key);
+    if (!path)
         return ERROR_INVALID_HANDLE;
-    QStringList names = base.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    names += AnsiToWide(sub_key).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    QString const path = names.join(QLatin1Char('\\'));
-
     Hive hive;
     if (load(hive) == Load::Unreadable)
         return ERROR_BADDB;
-    bool const existed = hive.count(fold(path)) != 0;
+    bool const existed = hive.count(fold(*path)) != 0;
     if (!existed) {
-        hive[fold(path)].name = path;
+        hive[fold(*path)].name = *path;
         if (!save(hive))
             return ERROR_ACCESS_DENIED;
     }
-    *result = next_handle();
-    open_keys()[*result] = { existed ? hive[fold(path)].name : path };
+    *result = open_handle(hive[fold(*path)].name);
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD, REGSAM, PHKEY result)
+{
+    if (result == nullptr || sub_key == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard guard(registry_lock());
+    auto const path = key_path(key, sub_key);
+    if (!path)
+        return ERROR_INVALID_HANDLE;
+    Hive hive;
+    if (load(hive) == Load::Unreadable)
+        return ERROR_BADDB;
+    auto const found = hive.find(fold(*path));
+    if (found == hive.end())
+        return ERROR_FILE_NOT_FOUND;
+    *result = open_handle(found->second.name);
     return ERROR_SUCCESS;
 }
 

@@ -106,6 +106,7 @@ inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR class_name, DWORD options, REGSAM desired,
                      void* security_attributes, PHKEY result, DWORD* disposition);
+LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM desired, PHKEY result);
 LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, BYTE const* data, DWORD size);
 LONG RegCloseKey(HKEY key);
 // The store's file, for people and tests that look inside it.
