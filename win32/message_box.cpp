@@ -66,6 +66,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     // and only where a Cancel button exists.
     if (buttons.size() == 1)
         box.setEscapeButton(buttons.front().button);
+    if (TraceEnabled("dialog"))
+        Trace("dialog", QStringLiteral("%1: %2").arg(box.windowTitle(), QString(body).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
     box.exec();
     auto const clicked = box.standardButton(box.clickedButton());
     for (auto const& button : buttons)

@@ -48,13 +48,32 @@ void ReloadSettings()
 
 }
 
+namespace {
+
+TraceSink& trace_sink()
+{
+    static TraceSink sink;
+    return sink;
+}
+
+}
+
+void SetTraceSink(TraceSink sink)
+{
+    trace_sink() = std::move(sink);
+}
+
 bool TraceEnabled(std::string_view channel)
 {
-    return win32::settings().trace_channels.contains(QString::fromUtf8(channel.data(), qsizetype(channel.size())));
+    return trace_sink() || win32::settings().trace_channels.contains(QString::fromUtf8(channel.data(), qsizetype(channel.size())));
 }
 
 void Trace(std::string_view channel, QString const& text)
 {
+    if (trace_sink()) {
+        trace_sink()(channel, text);
+        return;
+    }
     if (!TraceEnabled(channel))
         return;
     std::fprintf(stderr, "yinbiao[%.*s]: %s\n", int(channel.size()), channel.data(), text.toUtf8().constData());

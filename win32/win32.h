@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -176,10 +177,13 @@ inline constexpr UINT ButtonDoubleClickOffset = 2;
 
 // ---- tracing -----------------------------------------------------------------------------
 
-// Named debug channels, switched on by $YINBIAO_TRACE ("sound,player,web,shell"); each line goes
-// to standard error as "yinbiao[channel]: text". Tests watch the program through them.
+// Named debug channels, switched on by $YINBIAO_TRACE ("sound,player,web,shell,dialog"); each
+// line goes to standard error as "yinbiao[channel]: text". Tests watch the program through
+// them: a test's sink, while set, receives every channel's lines instead.
+using TraceSink = std::function<void(std::string_view channel, QString const& text)>;
 bool TraceEnabled(std::string_view channel);
 void Trace(std::string_view channel, QString const& text);
+void SetTraceSink(TraceSink sink);
 
 namespace win32 {
 // Settings read from the environment once; tests that change the environment reset them.
