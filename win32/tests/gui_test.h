@@ -12,8 +12,9 @@
 namespace gui_test {
 
 // The folder that stands in for the user's home during this run (HOME and the XDG folders
-// point into it).
+// point into it); the test program's main sets it.
 QString home();
+QTemporaryDir*& home_folder();
 
 // Runs the event loop until `done` holds or the time is up; returns whether it held.
 bool wait_until(std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
