@@ -9,7 +9,9 @@
 #include <QHelpEvent>
 #include <QProxyStyle>
 #include <QToolTip>
+#include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 namespace vcl {
@@ -160,7 +162,42 @@ bool TApplication::eventFilter(QObject* receiver, QEvent* event)
     bool handled = false;
     for (std::size_t i = 0; i < m_message_hooks.size(); ++i)
         m_message_hooks[i]->DoMessage(*message, handled);
-    return handled;
+    auto const* mouse = dynamic_cast<QMouseEvent const*>(event);
+    if (handled) {
+        if (mouse && event->type() == QEvent::MouseButtonPress)
+            m_dropped_buttons |= mouse->button();
+        return true;
+    }
+    if (mouse && event->type() == QEvent::MouseButtonRelease && (m_dropped_buttons & mouse->button())) {
+        m_dropped_buttons &= ~mouse->button();
+        if (mouse->buttons() == Qt::NoButton)
+            return deliver_release(static_cast<QWindow*>(receiver), *mouse);
+    }
+    return false;
+}
+
+// Qt gives a release only to the widget that took its press. When the press was dropped and
+// no other button holds the mouse, the release goes, as on Windows, to the control under the
+// pointer.
+bool TApplication::deliver_release(QWindow* window, QMouseEvent const& release)
+{
+    QWidget* top = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            top = widget;
+    if (!top)
+        return false;
+    QPoint const at = release.position().toPoint();
+    if (!top->rect().contains(at))
+        return true;
+    QWidget* target = top->childAt(at);
+    if (!target)
+        target = top;
+    QMouseEvent delivered(QEvent::MouseButtonRelease, target->mapFrom(top, release.position()), release.scenePosition(),
+                          release.globalPosition(), release.button(), release.buttons(), release.modifiers(),
+                          release.pointingDevice());
+    QCoreApplication::sendEvent(target, &delivered);
+    return true;
 }
 
 void Protect(std::function<void()> const& step)

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+class QMouseEvent;
 class QWidget;
+class QWindow;
 
 namespace vcl {
 
@@ -72,11 +74,13 @@ protected:
 
 private:
     bool show_tooltip(QObject* receiver, QEvent* event);
+    bool deliver_release(QWindow* window, QMouseEvent const& release);
 
     QString m_title;
     TForm* m_main_form = nullptr;
     std::unique_ptr<QWidget> m_handle;
     std::vector<TApplicationEvents*> m_message_hooks;
+    Qt::MouseButtons m_dropped_buttons;
     int m_hint_pause = 500;
     int m_hint_hide_pause = 2500;
     TColor m_hint_color = clInfoBk;
