@@ -9,7 +9,6 @@
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -29,6 +28,7 @@ constexpr int lowest_sample_rate = 1000;
 constexpr int highest_sample_rate = 192000;
 // However the audio output behaves, a call never blocks longer than the sound plus this.
 constexpr auto output_grace = 2000ms;
+constexpr auto output_buffer = 100ms;
 
 struct Pcm {
     int sample_rate = 0;
@@ -89,12 +89,16 @@ Pcm const& default_sound()
 
 // Plays on a worker thread with its own event loop, which the audio output needs, while the
 // calling thread waits: the caller handles no events until the sound has ended.
+//
+// The output starts playing only once its buffer is full and drops what it still holds when
+// it is stopped, so the sound is followed by silence: two buffers' worth, which fills the
+// buffer for even the shortest sound and is all that is left in it when the sound has gone
+// out.
 void play_to_end(Pcm const& pcm)
 {
     QElapsedTimer clock;
     clock.start();
     auto const duration = pcm.duration();
-    std::atomic<bool> played { false };
 
     QAudioDevice const device = QMediaDevices::defaultAudioOutput();
     QAudioFormat format;
@@ -102,10 +106,13 @@ void play_to_end(Pcm const& pcm)
     format.setChannelCount(pcm.channels);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isNull() && device.isFormatSupported(format)) {
+        qsizetype const buffer_bytes = format.bytesForDuration(std::chrono::microseconds(output_buffer).count());
         QByteArray bytes(reinterpret_cast<char const*>(pcm.samples.data()),
                          qsizetype(pcm.samples.size() * sizeof(std::int16_t)));
+        bytes.append(QByteArray(2 * buffer_bytes, '\0'));
         QThread* worker = QThread::create([&] {
             QAudioSink sink(device, format);
+            sink.setBufferSize(buffer_bytes);
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             QEventLoop loop;
@@ -116,26 +123,18 @@ void play_to_end(Pcm const& pcm)
             sink.start(&buffer);
             if (sink.error() != QAudio::NoError)
                 return;
-            QTimer::singleShot(duration + output_grace, &loop, &QEventLoop::quit);
+            QTimer::singleShot(duration + 2 * output_buffer + output_grace, &loop, &QEventLoop::quit);
             loop.exec();
-            // Idle means the output has taken the last bytes; it still holds what it buffered.
-            auto const buffered = std::chrono::microseconds(format.durationForBytes(sink.bufferSize()));
-            auto const end = std::chrono::duration_cast<std::chrono::milliseconds>(duration + buffered);
-            auto const left = end - std::chrono::milliseconds(clock.elapsed());
-            if (left > 0ms)
-                std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(left, output_grace));
             sink.stop();
-            played = true;
         });
         worker->start();
         worker->wait();
         delete worker;
     }
-    if (!played) {
-        auto const left = duration - std::chrono::milliseconds(clock.elapsed());
-        if (left > 0ms)
-            std::this_thread::sleep_for(left);
-    }
+    // Without an output the call still lasts as long as the sound.
+    auto const left = duration - std::chrono::milliseconds(clock.elapsed());
+    if (left > 0ms)
+        std::this_thread::sleep_for(left);
 }
 
 }

@@ -1,7 +1,6 @@
 #include "Unit1/tests/main_window.h"
 
 #include <QDir>
-#include <QTcpSocket>
 #include <QTest>
 #include <QWindow>
 
@@ -18,19 +17,8 @@ void MainWindow::SetUp()
     qunsetenv("YINBIAO_WINDIR");
     win32::ReloadSettings();
 
-    m_server = std::make_unique<QTcpServer>();
-    m_server->listen(QHostAddress::LocalHost);
-    QObject::connect(m_server.get(), &QTcpServer::newConnection, [this] {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
-                m_requests.append(socket->readAll().split('\r').value(0));
-                socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                socket->disconnectFromHost();
-            });
-        }
-    });
-    qputenv("YINBIAO_STATISTICS_URL",
-             QStringLiteral("http://127.0.0.1:%1/yinbiao/start.html").arg(m_server->serverPort()).toLatin1());
+    m_server = std::make_unique<gui_test::PageServer>();
+    qputenv("YINBIAO_STATISTICS_URL", m_server->url(QStringLiteral("/yinbiao/start.html")).toLatin1());
     qputenv("no_proxy", "127.0.0.1,localhost");
 
     SetTraceSink([this](std::string_view channel, QString const& text) { m_trace.emplace_back(channel, text); });
@@ -110,11 +98,7 @@ int MainWindow::TraceCount(char const* channel, QString const& text) const
 
 QStringList MainWindow::StatisticsRequests()
 {
-    gui_test::wait_until([this] { return !m_requests.isEmpty(); }, std::chrono::milliseconds(2000));
-    QStringList lines;
-    for (QByteArray const& request : m_requests)
-        lines.append(QString::fromLatin1(request));
-    return lines;
+    return m_server->requests();
 }
 
 void MainWindow::Press(vcl::TControl& control, Qt::MouseButton button, QPoint at)

@@ -7,7 +7,6 @@
 #include "lessons/lessons.h"
 #include "win32/tests/gui_test.h"
 
-#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,7 +50,6 @@ private:
     QString m_root;
     QString m_drive;
     std::unique_ptr<vcl::TApplication> m_application;
-    std::unique_ptr<QTcpServer> m_server;
-    QList<QByteArray> m_requests;
+    std::unique_ptr<gui_test::PageServer> m_server;
     std::vector<std::pair<std::string, QString>> m_trace;
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -79,6 +81,7 @@ MessageBoxWatcher::~MessageBoxWatcher()
 
 struct SinkRecorder::Impl {
     QProcess recorder;
+    std::vector<int> levels;
 };
 
 SinkRecorder::SinkRecorder()
@@ -112,9 +115,64 @@ int SinkRecorder::stop()
     if (bytes.isEmpty())
         return -1;
     int peak = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + i))));
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        int const level = std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + i)));
+        m_impl->levels.push_back(level);
+        peak = std::max(peak, level);
+    }
     return peak;
+}
+
+int SinkRecorder::sounds(int threshold, std::chrono::milliseconds quiet) const
+{
+    constexpr int rate = 44100;
+    auto const quiet_samples = std::size_t(quiet.count() * rate / 1000);
+    int count = 0;
+    std::size_t since_loud = quiet_samples;
+    for (int level : m_impl->levels) {
+        if (level > threshold) {
+            if (since_loud >= quiet_samples)
+                ++count;
+            since_loud = 0;
+        } else {
+            ++since_loud;
+        }
+    }
+    return count;
+}
+
+struct PageServer::Impl {
+    QTcpServer server;
+    QStringList requests;
+};
+
+PageServer::PageServer()
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->server.listen(QHostAddress::LocalHost);
+    QObject::connect(&m_impl->server, &QTcpServer::newConnection, [impl = m_impl.get()] {
+        while (QTcpSocket* socket = impl->server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, [impl, socket] {
+                impl->requests.append(QString::fromLatin1(socket->readAll().split('\r').value(0)));
+                socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+PageServer::~PageServer() = default;
+
+QString PageServer::url(QString const& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_impl->server.serverPort()).arg(path);
+}
+
+QStringList PageServer::requests(std::chrono::milliseconds limit) const
+{
+    wait_until([this] { return !m_impl->requests.isEmpty(); }, limit);
+    return m_impl->requests;
 }
 
 void write_tone_wav(QString const& path, double seconds, double frequency, int sample_rate)

@@ -48,6 +48,24 @@ public:
     ~SinkRecorder();
     // Stops recording; returns the loudest sample heard (0 to 32767), or -1 when nothing could be recorded.
     int stop();
+    // After stop(): how many separate sounds were heard, each louder than `threshold` and
+    // apart from the next by at least `quiet` of silence.
+    int sounds(int threshold, std::chrono::milliseconds quiet) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// A local web server that answers every request with an empty page and keeps the requests'
+// first lines.
+class PageServer {
+public:
+    PageServer();
+    ~PageServer();
+    QString url(QString const& path) const;
+    // The request lines so far, after waiting up to `limit` for the first one.
+    QStringList requests(std::chrono::milliseconds limit = std::chrono::seconds(2)) const;
 
 private:
     struct Impl;
