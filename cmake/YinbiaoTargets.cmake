@@ -11,15 +11,21 @@ endif()
 
 include(GoogleTest)
 
-# yinbiao_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2])
+# yinbiao_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [DESKTOP])
 # One test executable per module (or per subject); each GoogleTest case becomes a CTest case.
 # Discovery happens when the tests run, so building needs no display or audio device.
+# DESKTOP: the cases use the shared test X server and sound server (pointer, focus, windows,
+# sink), so they run one at a time.
 function(yinbiao_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(lock "")
+  if(T_DESKTOP)
+    set(lock RESOURCE_LOCK desktop)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main yinbiao_warnings)
   target_compile_definitions(${name} PRIVATE YINBIAO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              YINBIAO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${T_LABELS}")
+                       PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()

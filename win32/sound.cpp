@@ -1,14 +1,7 @@
+#include "win32/sound_channel.h"
 #include "win32/win32.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMediaDevices>
-#include <QThread>
-#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -16,6 +9,8 @@
 #include <sndfile.h>
 #include <thread>
 #include <vector>
+
+using win32::Pcm;
 
 namespace {
 
@@ -26,21 +21,6 @@ constexpr double longest_sound_seconds = 60.0;
 constexpr int most_channels = 8;
 constexpr int lowest_sample_rate = 1000;
 constexpr int highest_sample_rate = 192000;
-// However the audio output behaves, a call never blocks longer than the sound plus this.
-constexpr auto output_grace = 2000ms;
-constexpr auto output_buffer = 100ms;
-
-struct Pcm {
-    int sample_rate = 0;
-    int channels = 0;
-    std::vector<std::int16_t> samples;   // interleaved
-
-    std::chrono::milliseconds duration() const
-    {
-        double const frames = double(samples.size()) / channels;
-        return std::chrono::milliseconds(std::llround(1000.0 * frames / sample_rate));
-    }
-};
 
 std::optional<Pcm> decode_wav(std::filesystem::path const& path)
 {
@@ -87,52 +67,14 @@ Pcm const& default_sound()
     return sound;
 }
 
-// Plays on a worker thread with its own event loop, which the audio output needs, while the
-// calling thread waits: the caller handles no events until the sound has ended.
-//
-// The output starts playing only once its buffer is full and drops what it still holds when
-// it is stopped, so the sound is followed by silence: two buffers' worth, which fills the
-// buffer for even the shortest sound and is all that is left in it when the sound has gone
-// out.
+// Plays the sound on the channel; the caller handles no events until it has ended. Without
+// a usable output the call still lasts as long as the sound.
 void play_to_end(Pcm const& pcm)
 {
     QElapsedTimer clock;
     clock.start();
-    auto const duration = pcm.duration();
-
-    QAudioDevice const device = QMediaDevices::defaultAudioOutput();
-    QAudioFormat format;
-    format.setSampleRate(pcm.sample_rate);
-    format.setChannelCount(pcm.channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isNull() && device.isFormatSupported(format)) {
-        qsizetype const buffer_bytes = format.bytesForDuration(std::chrono::microseconds(output_buffer).count());
-        QByteArray bytes(reinterpret_cast<char const*>(pcm.samples.data()),
-                         qsizetype(pcm.samples.size() * sizeof(std::int16_t)));
-        bytes.append(QByteArray(2 * buffer_bytes, '\0'));
-        QThread* worker = QThread::create([&] {
-            QAudioSink sink(device, format);
-            sink.setBufferSize(buffer_bytes);
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QEventLoop loop;
-            QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
-                if (state == QAudio::IdleState || state == QAudio::StoppedState)
-                    loop.quit();
-            });
-            sink.start(&buffer);
-            if (sink.error() != QAudio::NoError)
-                return;
-            QTimer::singleShot(duration + 2 * output_buffer + output_grace, &loop, &QEventLoop::quit);
-            loop.exec();
-            sink.stop();
-        });
-        worker->start();
-        worker->wait();
-        delete worker;
-    }
-    // Without an output the call still lasts as long as the sound.
-    auto const left = duration - std::chrono::milliseconds(clock.elapsed());
+    win32::PlayOnChannel(pcm);
+    auto const left = pcm.duration() - std::chrono::milliseconds(clock.elapsed());
     if (left > 0ms)
         std::this_thread::sleep_for(left);
 }

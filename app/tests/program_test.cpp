@@ -58,16 +58,22 @@ protected:
         return s;
     }
 
-    // Starts the program and waits for its window; `origin` is the client area's top left.
+    // Starts the program and waits until its window stands centred and painted and the start
+    // sequence has run; `origin` is then the client area's top left.
     void start(desktop::Setup const& s)
     {
         m_program = std::make_unique<desktop::Program>(s);
-        auto const window = m_program->wait_for_window(window_name);
+        auto const window = m_program->wait_for_window(window_name, 20s);
         ASSERT_TRUE(window.has_value()) << "no window";
         m_window = *window;
-        m_origin = desktop::window_geometry(m_window).topLeft();
-        // The start sequence has run when the first lesson is in the player.
-        m_program->wait_for_trace("player", QStringLiteral("Play"), 0, 3s);
+        ASSERT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Play"), 0, 20s));
+        QRect const screen = QGuiApplication::primaryScreen()->geometry();
+        QPoint const centred((screen.width() - 672) / 2, (screen.height() - 466) / 2);
+        ASSERT_TRUE(gui_test::wait_until([&] { return desktop::window_geometry(m_window).topLeft() == centred; }, 20s));
+        m_origin = centred;
+        ASSERT_TRUE(gui_test::wait_until(
+            [&] { return desktop::screenshot().pixelColor(at(3, 440)) == QColor(255, 255, 0); }, 20s))
+            << "the window was not painted";
     }
 
     QPoint at(int x, int y) const { return m_origin + QPoint(x, y); }
@@ -91,9 +97,7 @@ TEST_F(ProgramRun, StartsCentredWithItsDesignAndEndsAfterTheExitCue)
     desktop::Setup s = setup();
     start(s);
     QRect const geometry = desktop::window_geometry(m_window);
-    QRect const screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(geometry.size(), QSize(672, 466));
-    EXPECT_EQ(geometry.topLeft(), QPoint((screen.width() - 672) / 2, (screen.height() - 466) / 2));
 
     EXPECT_EQ(m_server.requests(), QStringList { QStringLiteral("GET /yinbiao/start.html HTTP/1.1") });
     QFile store(s.root + QStringLiteral("/config/yinbiao/user.reg"));
@@ -228,10 +232,16 @@ TEST_F(ProgramRun, EveryClickablePlaceOfTheNavigatorPlaysItsLesson)
         SCOPED_TRACE(place.name);
         int const before = m_program->trace_size();
         desktop::click(at(place.point.x(), place.point.y()));
-        EXPECT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Movie := C:\\WINDOWS\\phon\\%1").arg(QString::fromLatin1(place.movie)), before, 5s));
-        EXPECT_TRUE(m_program->wait_for_trace("sound", QStringLiteral("click.wav: plays"), before, 5s));
-        QThread::msleep(150);
-        QImage const shot = desktop::screenshot();
+        EXPECT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Movie := C:\\WINDOWS\\phon\\%1").arg(QString::fromLatin1(place.movie)), before, 10s));
+        EXPECT_TRUE(m_program->wait_for_trace("sound", QStringLiteral("click.wav: plays"), before, 10s));
+        auto const markers_as_expected = [&](QImage const& shot) {
+            for (int unit = 1; unit <= 13; ++unit)
+                if (shot.pixelColor(at(19, units[unit - 1].top + 9)) != (unit == place.marker ? QColor(0, 0, 0) : QColor(255, 255, 0)))
+                    return false;
+            return true;
+        };
+        QImage shot;
+        gui_test::wait_until([&] { return markers_as_expected(shot = desktop::screenshot()); }, 10s);
         for (int unit = 1; unit <= 13; ++unit) {
             QColor const marker_middle = shot.pixelColor(at(19, units[unit - 1].top + 9));
             if (unit == place.marker)
@@ -253,6 +263,7 @@ TEST_F(ProgramRun, MissingUnitFileIsToldAndChangesNothing)
     start(s);
     desktop::click(at(74, 282));   // unit 7
     ASSERT_TRUE(m_program->wait_for_trace("player", QStringLiteral("unit7.swf")));
+    ASSERT_TRUE(gui_test::wait_until([&] { return desktop::screenshot().pixelColor(at(19, 273 + 9)) == QColor(0, 0, 0); }, 10s));
     int const before = m_program->trace_size();
     desktop::click(at(74, 323));   // unit 9
     ASSERT_TRUE(m_program->wait_for_trace("dialog", QStringLiteral("unit9.swf"), before));
