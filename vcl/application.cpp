@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QProxyStyle>
+#include <QSessionManager>
 #include <QToolTip>
 #include <QMouseEvent>
 #include <QWidget>
@@ -52,6 +53,11 @@ TApplication::TApplication()
     SetName(QStringLiteral("Application"));
     m_handle->setWindowTitle(m_title);
     qApp->installEventFilter(this);
+    // The desktop ending the session asks the main window, as closing it does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (m_main_form && !m_main_form->CloseQuery())
+            manager.cancel();
+    });
 }
 
 TApplication::~TApplication()
