@@ -36,6 +36,8 @@ Program::Program(Setup const& setup)
     QDir().mkpath(setup.root + QStringLiteral("/default_lessons"));
     for (QString const& lesson : setup.lessons)
         write_file(drive + QStringLiteral("/WINDOWS/phon/") + lesson, "lesson");
+    for (QString const& lesson : setup.default_lessons)
+        write_file(setup.root + QStringLiteral("/default_lessons/") + lesson, "default lesson");
     if (setup.registry_unwritable)
         write_file(setup.root + QStringLiteral("/config/yinbiao"), "in the way");
 

@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 struct Setup {
     QString root;                       // the run's own folder: home, drive C:, registry store
     QStringList lessons;                // lesson files put into C:\WINDOWS\phon
+    QStringList default_lessons;        // lesson files of the default set
     QString program;                    // the program file to run
     QString statistics_url;
     QString design_folder;              // non-empty: designs are read from here

@@ -282,6 +282,18 @@ TEST_F(ProgramRun, MissingUnitFileIsToldAndChangesNothing)
     close_and_expect_exit(0);
 }
 
+TEST_F(ProgramRun, DefaultLessonsAnswerForFilesTheUserLacks)
+{
+    desktop::Setup s = setup();
+    s.default_lessons = { QStringLiteral("UNIT9.SWF") };
+    start(s);
+    int const before = m_program->trace_size();
+    desktop::click(at(74, 323));   // unit 9
+    EXPECT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Movie := C:\\WINDOWS\\phon\\unit9.swf"), before));
+    EXPECT_TRUE(m_program->trace("dialog").isEmpty());
+    close_and_expect_exit(0);
+}
+
 TEST_F(ProgramRun, RightClickOnAUnitButtonPlaysIt)
 {
     desktop::Setup s = setup();
