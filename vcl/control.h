@@ -57,10 +57,6 @@ public:
     // Scales the design's place, size and own font by multiplier / divisor, before loading ends.
     virtual void ScaleBy(int multiplier, int divisor);
 
-    // Handlers set from code rather than from a design (tests watch controls through them).
-    void SetOnClick(TNotifyEvent handler) { m_on_click = std::move(handler); }
-    void SetOnMouseUp(TMouseEvent handler) { m_on_mouse_up = std::move(handler); }
-
 protected:
     TControl(TComponent* owner, QWidget& widget, int tab_order = -1);
 

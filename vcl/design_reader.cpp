@@ -2,6 +2,8 @@
 
 #include "vcl/exception.h"
 
+#include <cctype>
+
 namespace vcl {
 
 namespace {

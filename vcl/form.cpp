@@ -130,7 +130,6 @@ TForm::TForm(TComponent* owner)
     : WidgetControl<QWidget>(owner)
 {
     SetParentColorDefault(false);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 TForm::~TForm()

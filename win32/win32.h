@@ -56,7 +56,6 @@ inline constexpr BOOL FALSE = 0;
 
 // The layer's ANSI code page is 936; every conversion between it and UTF-16 goes through this
 // pair. Characters that the code page cannot hold become '?', as on Windows.
-inline constexpr UINT AnsiCodePage = 936;
 QString AnsiToWide(std::string_view ansi);
 std::string WideToAnsi(QString const& wide);
 
@@ -115,7 +114,6 @@ std::filesystem::path RegistryStorePath();
 
 // ---- sounds ------------------------------------------------------------------------------
 
-inline constexpr UINT SND_SYNC = 0x0000;
 inline constexpr UINT SND_ASYNC = 0x0001;
 inline constexpr UINT SND_NODEFAULT = 0x0002;
 inline constexpr UINT SND_FILENAME = 0x20000;
@@ -126,7 +124,6 @@ BOOL sndPlaySoundA(LPCSTR sound, UINT flags);
 
 // ---- shell and message boxes -------------------------------------------------------------
 
-inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr HINSTANCE SE_ERR_FNF = 2;
 inline constexpr HINSTANCE SE_ERR_NOASSOC = 31;
