@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -165,6 +166,64 @@ TEST_F(FlashHost, ResizingPassesTheExtent)
     m_player->SetBounds(QRect(0, 0, 267, 221));
     int const dpi = m_player->Widget().logicalDpiX();
     EXPECT_EQ(m_player->Extent(), ExtentFromPixels(QSize(267, 221), dpi));
+}
+
+}
+
+namespace {
+
+using namespace vcl;
+
+struct BrowserCase {
+    char const* name;
+    bool through_proxy;
+};
+
+void PrintTo(BrowserCase const& c, std::ostream* out) { *out << c.name; }
+
+class Browser : public testing::TestWithParam<BrowserCase> {};
+
+// One GET, answered or not, never waited for; the desktop's proxy setting applies.
+TEST_P(Browser, NavigateSendsOneRequest)
+{
+    TApplication application;
+    gui_test::PageServer server;
+    TWebBrowser browser(nullptr);
+    browser.SetName(QStringLiteral("wb1"));
+    QString const page = server.url(QStringLiteral("/yinbiao/start.html"));
+    if (GetParam().through_proxy) {
+        qputenv("http_proxy", server.url(QString()).toLatin1());
+        qunsetenv("no_proxy");
+        browser.Navigate(QStringLiteral("http://www.example.org/yinbiao/start.html"));
+    } else {
+        qunsetenv("http_proxy");
+        browser.Navigate(page);
+    }
+    QStringList const requests = server.requests();
+    qunsetenv("http_proxy");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0], GetParam().through_proxy ? QStringLiteral("GET http://www.example.org/yinbiao/start.html HTTP/1.1")
+                                                    : QStringLiteral("GET /yinbiao/start.html HTTP/1.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Browser,
+                         testing::Values(BrowserCase { "direct", false }, BrowserCase { "proxy", true }),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+TEST(BrowserAddresses, OnlyWebPagesAreFetched)
+{
+    TApplication application;
+    TWebBrowser browser(nullptr);
+    QStringList lines;
+    SetTraceSink([&](std::string_view channel, QString const& text) {
+        if (channel == "web")
+            lines.append(text);
+    });
+    browser.Navigate(QStringLiteral("file:///etc/passwd"));
+    browser.Navigate(QStringLiteral("not an address"));
+    SetTraceSink({});
+    EXPECT_EQ(lines, (QStringList { QStringLiteral(": not a web address: file:///etc/passwd"),
+                                    QStringLiteral(": not a web address: not an address") }));
 }
 
 }
