@@ -11,23 +11,24 @@ endif()
 
 include(GoogleTest)
 
-# yinbiao_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [LOCKS r1 r2])
+# yinbiao_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [DESKTOP])
 # One test executable per module (or per subject); each GoogleTest case becomes a CTest case.
 # Discovery happens when the tests run, so building needs no display or audio device.
-# LOCKS names shared resources (e.g. sound_server: tests that listen to the null sink's monitor)
-# that no two tests may use at once under ctest -j.
+# DESKTOP: the cases use the shared test X server and sound server (pointer, focus, windows,
+# sink), so they run one at a time.
 function(yinbiao_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(properties "")
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  if(T_DESKTOP)
+    list(APPEND properties RESOURCE_LOCK desktop)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main yinbiao_warnings)
   target_compile_definitions(${name} PRIVATE YINBIAO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              YINBIAO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(properties)
-  if(T_LABELS)
-    list(APPEND properties LABELS "${T_LABELS}")
-  endif()
-  if(T_LOCKS)
-    list(APPEND properties RESOURCE_LOCK "${T_LOCKS}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${properties})
 endfunction()

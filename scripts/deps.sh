@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev liblzma-dev libjpeg62-turbo-dev libmpg123-dev libsndfile1-dev libmp3lame-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wqy-zenhei fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-base lame espeak-ng
   clang libclang-rt-14-dev
 )

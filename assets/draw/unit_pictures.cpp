@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace assets_draw {
@@ -31,9 +33,6 @@ QFont glyph_font()
 {
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPixelSize(glyph_pixel_size);
-    // Hinted outlines put the thin stems on whole pixels, so they show in full yellow.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
@@ -45,25 +44,75 @@ int baseline_for(double oval_centre_y)
     return int(std::lround(oval_centre_y - (box.top() + box.bottom() + 1) / 2.0));
 }
 
-void draw_symbol(QPainter& painter, Oval const& oval, int baseline)
+// Coverage of the outline per picture pixel, from an unhinted rendering at
+// `supersample` times the size, averaged over each pixel's block.
+constexpr int supersample = 8;
+
+std::vector<double> coverage(QPainterPath const& outline, QSize size, double shift_x)
 {
-    QFont font = glyph_font();
-    int const oval_width = oval.last_column - oval.first_column + 1;
-    int const room = oval_width - 5;
-    QRect box = QFontMetrics(font).tightBoundingRect(oval.symbol);
-    if (box.width() > room) {
-        font.setStretch(100 * room / box.width());
-        box = QFontMetrics(font).tightBoundingRect(oval.symbol);
+    QImage mask(size * supersample, QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(supersample, supersample);
+    painter.translate(shift_x, 0);
+    painter.fillPath(outline, Qt::white);
+    painter.end();
+    std::vector<double> result(std::size_t(size.width() * size.height()));
+    for (int y = 0; y < mask.height(); ++y) {
+        uchar const* row = mask.constScanLine(y);
+        for (int x = 0; x < mask.width(); ++x)
+            result[std::size_t(y / supersample * size.width() + x / supersample)] += row[x];
     }
-    int const x = int(std::lround(oval.first_column + oval_width / 2.0 - (box.left() + box.right() + 1) / 2.0));
-    int y = baseline;
-    if (y + box.top() < glyph_top_row)
-        y = glyph_top_row - box.top();
-    else if (y + box.bottom() > glyph_bottom_row)
-        y = glyph_bottom_row - box.bottom();
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgb(yellow));
-    painter.drawText(x, y, oval.symbol);
+    for (auto& value : result)
+        value /= 255.0 * supersample * supersample;
+    return result;
+}
+
+int solid_pixels(std::vector<double> const& cover)
+{
+    return int(std::count_if(cover.begin(), cover.end(), [](double c) { return c > 0.85; }));
+}
+
+// Thin stems that straddle two pixels would come out as two half-tone columns with no
+// yellow at all, so the symbol is shifted by the fraction of a pixel that puts the most
+// of its ink on whole pixels.
+void draw_symbol(QImage& image, Oval const& oval, int baseline)
+{
+    QPainterPath outline;
+    outline.addText(0, baseline, glyph_font(), oval.symbol);
+    QRectF box = outline.boundingRect();
+    int const oval_width = oval.last_column - oval.first_column + 1;
+    double const room = oval_width - 5;
+    if (box.width() > room) {
+        QTransform narrow;
+        narrow.scale(room / box.width(), 1.0);
+        outline = narrow.map(outline);
+        box = outline.boundingRect();
+    }
+    double dy = 0;
+    if (box.top() < glyph_top_row)
+        dy = std::ceil(glyph_top_row - box.top());
+    else if (box.bottom() > glyph_bottom_row + 1)
+        dy = std::floor(glyph_bottom_row + 1 - box.bottom());
+    double const centre_x = oval.first_column + oval_width / 2.0;
+    outline.translate(std::round(centre_x - box.center().x()), dy);
+
+    std::vector<double> best;
+    for (int step = -supersample / 2; step < supersample / 2; ++step) {
+        auto cover = coverage(outline, image.size(), double(step) / supersample);
+        if (best.empty() || solid_pixels(cover) > solid_pixels(best))
+            best = std::move(cover);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            double const c = std::min(1.0, best[std::size_t(y * image.width() + x)]);
+            if (c <= 0)
+                continue;
+            QColor const under = image.pixelColor(x, y);
+            auto mix = [c](int from, int to) { return int(std::lround(from + (to - from) * c)); };
+            image.setPixelColor(x, y, QColor(mix(under.red(), 255), mix(under.green(), 255), mix(under.blue(), 0)));
+        }
 }
 
 void draw_oval(QPainter& painter, Oval const& oval, int height)
@@ -108,10 +157,11 @@ QImage draw_unit_picture(UnitPicture const& picture)
     int const oval_height = picture.height - 3;
     double const centre_y = oval_top + oval_height / 2.0;
     int const baseline = baseline_for(centre_y);
-    for (auto const& oval : picture.ovals) {
+    for (auto const& oval : picture.ovals)
         draw_oval(painter, oval, oval_height);
-        draw_symbol(painter, oval, baseline);
-    }
+    painter.end();
+    for (auto const& oval : picture.ovals)
+        draw_symbol(image, oval, baseline);
     return image;
 }
 

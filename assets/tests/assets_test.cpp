@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ std::vector<UnitCase> const unit_cases = {
     { 12, 18, amber, { { 14, 33 }, { 55, 74 } } },
     { 13, 18, amber, { { 5, 23 }, { 36, 54 }, { 65, 83 } } },
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(UnitCase const& c, std::ostream* out)
+{
+    *out << "unit " << c.unit;
+}
 
 bool is_glyph(Rgb p)
 {
@@ -269,6 +276,11 @@ struct CueCase {
     double shortest_seconds;
     double longest_seconds;
 };
+
+void PrintTo(CueCase const& c, std::ostream* out)
+{
+    *out << c.file;
+}
 
 class Cue : public testing::TestWithParam<CueCase> {};
 

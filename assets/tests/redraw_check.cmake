@@ -1,0 +1,20 @@
+# Draws every picture and cue afresh into a scratch folder and checks that each equals the
+# committed file: the files in assets/ are exactly what the generator makes.
+#   cmake -DDRAW=<generator> -DSOURCE=<assets folder> -DSCRATCH=<folder> -P redraw_check.cmake
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${DRAW} ${SCRATCH} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${result}")
+endif()
+file(GLOB drawn RELATIVE ${SCRATCH} ${SCRATCH}/*)
+list(LENGTH drawn count)
+if(count LESS 22)
+  message(FATAL_ERROR "the generator drew only ${count} files")
+endif()
+foreach(name ${drawn})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${SOURCE}/${name} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${name} differs from what the generator draws")
+  endif()
+endforeach()
