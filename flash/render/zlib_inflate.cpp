@@ -19,6 +19,8 @@ Result<std::vector<std::uint8_t>> inflate_exact(std::span<std::uint8_t const> zl
         status = inflate(&stream, Z_SYNC_FLUSH);
     std::size_t const produced = output.size() - stream.avail_out;
     inflateEnd(&stream);
+    if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR)
+        return make_error(ErrorKind::Invalid, "compressed bitmap data is corrupt");
     // A stream that is longer than the image needs is used up to the image's size.
     if (produced < output_size)
         return make_error(ErrorKind::Truncated, "compressed bitmap data ends early");
