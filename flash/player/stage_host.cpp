@@ -1,0 +1,275 @@
+#include "flash/player/stage_host.h"
+
+#include <algorithm>
+
+namespace flash::player {
+
+namespace {
+
+// A movie that fails to start a sound every frame must not grow the list without end.
+constexpr std::size_t max_pending_warnings = 64;
+
+// The button sounds of DefineButtonSound, in its order.
+enum class ButtonSound { OverUpToIdle = 0, IdleToOverUp = 1, OverUpToOverDown = 2, OverDownToOverUp = 3 };
+
+// How each transition moves a button: its condition bit, the look it takes, the sound it plays.
+// A button held down while the pointer is off it looks as it does under a pointer.
+struct ButtonTransition {
+    std::uint16_t condition { 0 };
+    display::ButtonState state { display::ButtonState::Up };
+    std::optional<ButtonSound> sound;
+};
+
+ButtonTransition button_transition(PointerEvent event)
+{
+    namespace condition = swf::button_condition;
+    using display::ButtonState;
+    switch (event) {
+    case PointerEvent::RollOver:
+        return { condition::IdleToOverUp, ButtonState::Over, ButtonSound::IdleToOverUp };
+    case PointerEvent::RollOut:
+        return { condition::OverUpToIdle, ButtonState::Up, ButtonSound::OverUpToIdle };
+    case PointerEvent::Press:
+        return { condition::OverUpToOverDown, ButtonState::Down, ButtonSound::OverUpToOverDown };
+    case PointerEvent::Release:
+        return { condition::OverDownToOverUp, ButtonState::Over, ButtonSound::OverDownToOverUp };
+    case PointerEvent::ReleaseOutside:
+        return { condition::OutDownToIdle, ButtonState::Up, ButtonSound::OverUpToIdle };
+    case PointerEvent::DragOut:
+        return { condition::OverDownToOutDown, ButtonState::Over, std::nullopt };
+    case PointerEvent::DragOver:
+        return { condition::OutDownToOverDown, ButtonState::Down, std::nullopt };
+    case PointerEvent::MenuDragOver:
+        return { condition::IdleToOverDown, ButtonState::Down, std::nullopt };
+    case PointerEvent::MenuDragOut:
+        return { condition::OverDownToIdle, ButtonState::Up, std::nullopt };
+    }
+    return {};
+}
+
+std::uint32_t clip_event_flag(PointerEvent event)
+{
+    namespace flag = swf::clip_event;
+    switch (event) {
+    case PointerEvent::RollOver:
+        return flag::RollOver;
+    case PointerEvent::RollOut:
+        return flag::RollOut;
+    case PointerEvent::Press:
+        return flag::Press;
+    case PointerEvent::Release:
+        return flag::Release;
+    case PointerEvent::ReleaseOutside:
+        return flag::ReleaseOutside;
+    case PointerEvent::DragOver:
+    case PointerEvent::MenuDragOver:
+        return flag::DragOver;
+    case PointerEvent::DragOut:
+    case PointerEvent::MenuDragOut:
+        return flag::DragOut;
+    }
+    return 0;
+}
+
+constexpr std::uint32_t pointer_event_flags = swf::clip_event::RollOver | swf::clip_event::RollOut | swf::clip_event::Press
+    | swf::clip_event::Release | swf::clip_event::ReleaseOutside | swf::clip_event::DragOver | swf::clip_event::DragOut;
+
+// The clips in the order they step, by id: scripts run for one clip may remove others.
+std::vector<std::uint64_t> clip_ids(display::Stage const& stage)
+{
+    std::vector<std::uint64_t> ids;
+    for (auto* clip : stage.execution_order())
+        ids.push_back(clip->id());
+    return ids;
+}
+
+// Button actions run on the timeline that holds the button.
+display::MovieClip* timeline_of(display::DisplayObject& object)
+{
+    for (auto* parent = object.parent(); parent; parent = parent->parent()) {
+        if (parent->kind() == display::ObjectKind::MovieClip)
+            return static_cast<display::MovieClip*>(parent);
+    }
+    return nullptr;
+}
+
+}
+
+StageHost::StageHost(SoundLibrary const& sounds, audio::Mixer& mixer)
+    : m_sounds(sounds)
+    , m_mixer(mixer)
+{
+}
+
+void StageHost::start(std::shared_ptr<audio::Sound const> const& sound, swf::SoundInfo const& info, audio::OwnerId owner)
+{
+    // Frames run when the mixer has played up to them, so its position is the frame's time.
+    auto started = m_mixer.start_sound(sound, info, { m_mixer.position(), owner });
+    if (started.is_error() && m_warnings.size() < max_pending_warnings)
+        m_warnings.push_back("sound " + std::to_string(sound->id()) + " does not start: " + started.error().to_string());
+}
+
+void StageHost::start_sound(display::MovieClip& clip, std::uint16_t sound_id, swf::SoundInfo const& info)
+{
+    if (auto sound = m_sounds.sound(sound_id))
+        start(sound, info, clip.id());
+}
+
+bool StageHost::is_pointer_target(display::DisplayObject const& object) const
+{
+    if (object.kind() == display::ObjectKind::Button)
+        return true;
+    if (object.kind() != display::ObjectKind::MovieClip)
+        return false;
+    return std::any_of(object.clip_actions().begin(), object.clip_actions().end(),
+                       [](swf::ClipAction const& action) { return (action.events & pointer_event_flags) != 0; });
+}
+
+void StageHost::pointer_event(display::DisplayObject& target, PointerEvent event)
+{
+    if (target.removed())
+        return;
+    if (target.kind() == display::ObjectKind::Button)
+        button_event(static_cast<display::Button&>(target), event);
+    else if (target.kind() == display::ObjectKind::MovieClip)
+        clip_event_records(static_cast<display::MovieClip&>(target), clip_event_flag(event));
+    target.stage().run_queued_actions();
+}
+
+void StageHost::button_event(display::Button& button, PointerEvent event)
+{
+    auto const transition = button_transition(event);
+    button.set_state(transition.state);
+    if (auto const& sounds = button.definition().sounds; sounds && transition.sound) {
+        auto const& entry = sounds->sounds[static_cast<std::size_t>(*transition.sound)];
+        if (auto sound = m_sounds.sound(entry.sound_id))
+            start(sound, entry.info, button.id());
+    }
+    auto* timeline = timeline_of(button);
+    if (!timeline)
+        return;
+    for (auto const& action : button.definition().tag->actions) {
+        if ((action.conditions & transition.condition) && !button.removed() && !timeline->removed())
+            run_actions(*timeline, action.actions);
+    }
+}
+
+void StageHost::clip_event_records(display::MovieClip& clip, std::uint32_t event_flags)
+{
+    for (auto const& action : clip.clip_actions()) {
+        if ((action.events & event_flags) && !clip.removed())
+            run_actions(clip, action.actions);
+    }
+}
+
+void StageHost::forget_ended_streams()
+{
+    std::erase_if(m_streams, [&](Stream const& stream) { return !m_mixer.playing(stream.channel); });
+}
+
+void StageHost::stream_block(display::MovieClip& clip, swf::SoundStreamHead const&, int frame, std::span<std::uint8_t const>)
+{
+    forget_ended_streams();
+    // A playing stream decodes the blocks that follow by itself.
+    bool const playing = std::any_of(m_streams.begin(), m_streams.end(), [&](Stream const& stream) { return stream.clip == clip.id(); });
+    if (playing)
+        return;
+    auto track = m_sounds.stream(clip.timeline());
+    if (!track)
+        return;
+    auto started = m_mixer.start_stream(track, frame - 1, { m_mixer.position(), clip.id() });
+    if (started.is_error()) {
+        if (m_warnings.size() < max_pending_warnings)
+            m_warnings.push_back("a stream sound does not start: " + started.error().to_string());
+        return;
+    }
+    m_streams.push_back({ clip.id(), clip.parent() == nullptr, started.value() });
+}
+
+void StageHost::stream_stop(display::MovieClip& clip)
+{
+    for (auto const& stream : m_streams) {
+        if (stream.clip == clip.id())
+            m_mixer.stop(stream.channel);
+    }
+    std::erase_if(m_streams, [&](Stream const& stream) { return stream.clip == clip.id(); });
+}
+
+void StageHost::broadcast_clip_event(display::Stage& stage, std::uint32_t event_flag)
+{
+    for (auto id : clip_ids(stage)) {
+        if (auto* object = stage.object(id))
+            clip_event_records(static_cast<display::MovieClip&>(*object), event_flag);
+    }
+    stage.run_queued_actions();
+}
+
+bool StageHost::key_press(display::Stage& stage, std::uint8_t code)
+{
+    for (auto id : clip_ids(stage)) {
+        auto* clip = stage.object(id);
+        if (!clip)
+            continue;
+        for (auto const& action : clip->clip_actions()) {
+            if ((action.events & swf::clip_event::KeyPress) && action.key_code == code && !clip->removed())
+                run_actions(static_cast<display::MovieClip&>(*clip), action.actions);
+        }
+    }
+    stage.run_queued_actions();
+
+    // Buttons front to back: the topmost one that waits for the key takes it.
+    std::vector<display::DisplayObject*> pending { &stage.root() };
+    std::vector<display::Button*> buttons;
+    while (!pending.empty()) {
+        auto* object = pending.back();
+        pending.pop_back();
+        if (!object->visible())
+            continue;
+        if (object->kind() == display::ObjectKind::Button) {
+            buttons.push_back(static_cast<display::Button*>(object));
+            continue;
+        }
+        if (auto const* children = object->children()) {
+            for (auto const& [depth, child] : *children)
+                pending.push_back(child.get());
+        }
+    }
+    for (auto* button : buttons) {
+        auto* timeline = timeline_of(*button);
+        if (!timeline)
+            continue;
+        bool waits = false;
+        for (auto const& action : button->definition().tag->actions) {
+            if (action.key_code == code) {
+                waits = true;
+                if (!button->removed() && !timeline->removed())
+                    run_actions(*timeline, action.actions);
+            }
+        }
+        if (waits) {
+            stage.run_queued_actions();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<StageHost::LeadStream> StageHost::lead_stream() const
+{
+    Stream const* lead = nullptr;
+    audio::StreamClock lead_clock;
+    for (auto const& stream : m_streams) {
+        auto clock = m_mixer.stream_clock(stream.channel);
+        if (!clock.playing)
+            continue;
+        if (!lead || (stream.root && !lead->root)) {
+            lead = &stream;
+            lead_clock = clock;
+        }
+    }
+    if (!lead)
+        return std::nullopt;
+    return LeadStream { lead->clip, lead_clock };
+}
+
+}
