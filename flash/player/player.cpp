@@ -188,7 +188,7 @@ struct Player::Impl {
         if (!clip || clip->kind() != display::ObjectKind::MovieClip)
             return 0;
         int const timeline_frame = static_cast<display::MovieClip const*>(clip)->current_frame() - 1;
-        return std::clamp(lead->clock.frames_behind(timeline_frame), 0, max_stream_catch_up_frames);
+        return std::clamp(lead->frame - timeline_frame, 0, max_stream_catch_up_frames);
     }
 };
 
@@ -231,6 +231,8 @@ void Player::rewind()
     m_impl->silence();
     m_impl->start_session();
     m_impl->session->root().stop();
+    // The first frame's own sounds started as it ran; a rewind leaves the movie silent.
+    m_impl->mixer.stop_all();
 }
 
 void Player::play()

@@ -162,14 +162,8 @@ void StageHost::clip_event_records(display::MovieClip& clip, std::uint32_t event
     }
 }
 
-void StageHost::forget_ended_streams()
-{
-    std::erase_if(m_streams, [&](Stream const& stream) { return !m_mixer.playing(stream.channel); });
-}
-
 void StageHost::stream_block(display::MovieClip& clip, swf::SoundStreamHead const&, int frame, std::span<std::uint8_t const>)
 {
-    forget_ended_streams();
     // A playing stream decodes the blocks that follow by itself.
     bool const playing = std::any_of(m_streams.begin(), m_streams.end(), [&](Stream const& stream) { return stream.clip == clip.id(); });
     if (playing)
@@ -183,7 +177,7 @@ void StageHost::stream_block(display::MovieClip& clip, swf::SoundStreamHead cons
             m_warnings.push_back("a stream sound does not start: " + started.error().to_string());
         return;
     }
-    m_streams.push_back({ clip.id(), clip.parent() == nullptr, started.value() });
+    m_streams.push_back({ clip.id(), clip.parent() == nullptr, started.value(), track->blocks().back().frame });
 }
 
 void StageHost::stream_stop(display::MovieClip& clip)
@@ -254,22 +248,26 @@ bool StageHost::key_press(display::Stage& stage, std::uint8_t code)
     return false;
 }
 
-std::optional<StageHost::LeadStream> StageHost::lead_stream() const
+std::optional<StageHost::LeadStream> StageHost::lead_stream()
 {
-    Stream const* lead = nullptr;
-    audio::StreamClock lead_clock;
-    for (auto const& stream : m_streams) {
-        auto clock = m_mixer.stream_clock(stream.channel);
-        if (!clock.playing)
+    std::optional<LeadStream> lead;
+    bool lead_is_root = false;
+    for (auto& stream : m_streams) {
+        if (stream.ended)
             continue;
-        if (!lead || (stream.root && !lead->root)) {
-            lead = &stream;
-            lead_clock = clock;
+        auto clock = m_mixer.stream_clock(stream.channel);
+        // The sound leads the timeline no further than its own last frame.
+        int frame = std::min(clock.frame, stream.last_frame);
+        if (!clock.playing) {
+            stream.ended = true;
+            frame = stream.last_frame;
+        }
+        if (!lead || (stream.root && !lead_is_root)) {
+            lead = LeadStream { stream.clip, frame };
+            lead_is_root = stream.root;
         }
     }
-    if (!lead)
-        return std::nullopt;
-    return LeadStream { lead->clip, lead_clock };
+    return lead;
 }
 
 }

@@ -43,28 +43,34 @@ public:
     // waits for it (a button inside a button never hears it). Whether a button took it.
     bool key_press(display::Stage&, std::uint8_t code);
 
-    // The stream the root timeline should keep pace with: the root's own while it plays,
-    // otherwise the oldest stream still playing. `clip` is the timeline that plays it.
+    // The stream the movie keeps pace with: the root's own while it plays, otherwise the oldest
+    // stream still playing. `frame` is where its sound has reached on the timeline of `clip`
+    // (counted from 0). A stream that has just played its last block leads once more, to its
+    // last frame, so that a movie that fell behind its sound ends when the sound ends.
     struct LeadStream {
         std::uint64_t clip { 0 };
-        audio::StreamClock clock;
+        int frame { 0 };
     };
-    std::optional<LeadStream> lead_stream() const;
+    std::optional<LeadStream> lead_stream();
 
     // Problems met while playing (a sound that does not start), for the player's warnings.
     std::vector<std::string> take_warnings() { return std::exchange(m_warnings, {}); }
 
 private:
+    // A stream stays listed after its sound ended, until its timeline stops it (stop, goto,
+    // removal, the loop back to frame 1): the blocks the timeline passes meanwhile must not
+    // start it again.
     struct Stream {
         std::uint64_t clip { 0 };
         bool root { false };
         audio::ChannelId channel;
+        int last_frame { 0 };
+        bool ended { false };
     };
 
     void start(std::shared_ptr<audio::Sound const> const&, swf::SoundInfo const&, audio::OwnerId);
     void button_event(display::Button&, PointerEvent);
     void clip_event_records(display::MovieClip&, std::uint32_t event_flags);
-    void forget_ended_streams();
 
     SoundLibrary const& m_sounds;
     audio::Mixer& m_mixer;
