@@ -67,14 +67,14 @@ void ByteWriter::write_raw_string(std::string_view text)
 
 void ByteWriter::patch_u16(std::size_t position, std::uint16_t value)
 {
-    m_bytes.at(position) = value & 0xFF;
-    m_bytes.at(position + 1) = value >> 8;
+    m_bytes[position] = value & 0xFF;
+    m_bytes[position + 1] = value >> 8;
 }
 
 void ByteWriter::patch_u32(std::size_t position, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
-        m_bytes.at(position + i) = (value >> (8 * i)) & 0xFF;
+        m_bytes[position + i] = (value >> (8 * i)) & 0xFF;
 }
 
 void BitWriter::write_ub(int bits, std::uint32_t value)

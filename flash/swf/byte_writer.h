@@ -25,7 +25,8 @@ public:
     void write_string(std::string_view);
     void write_raw_string(std::string_view text);
 
-    // Overwrites bytes already written, for lengths and offsets known only afterwards.
+    // Overwrites bytes already written (the position must lie inside them), for lengths and
+    // offsets known only afterwards.
     void patch_u16(std::size_t position, std::uint16_t);
     void patch_u32(std::size_t position, std::uint32_t);
 

@@ -220,10 +220,19 @@ void write_define_font(ByteWriter& writer, DefineFont const& font, WriteContext 
         return;
     }
     auto count = std::min(font.glyphs.size(), limits::max_font_glyphs);
+    auto glyphs = write_glyphs(font.glyphs);
+    // Offsets are 16 bits here: keep the glyphs whose start they can say.
+    std::size_t offset = count * 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (offset > 0xFFFF) {
+            count = i;
+            break;
+        }
+        offset += glyphs[i].size();
+    }
     if (count == 0)
         return;
-    auto glyphs = write_glyphs(font.glyphs);
-    std::size_t offset = count * 2;
+    offset = count * 2;
     for (std::size_t i = 0; i < count; ++i) {
         writer.write_u16(static_cast<std::uint16_t>(offset));
         offset += glyphs[i].size();
