@@ -1,6 +1,7 @@
 #include "flash/render/device_fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QImage>
 
@@ -69,6 +70,8 @@ QStringList device_font_families(std::string const& font_name)
     return families;
 }
 
+bool device_fonts_available() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 QFont QtDeviceFonts::font(std::string const& font_name, double pixel_size, bool bold, bool italic, bool underline, int dpi,
                           Antialiasing antialiasing)
 {
@@ -86,12 +89,16 @@ QFont QtDeviceFonts::font(std::string const& font_name, double pixel_size, bool 
 
 DeviceFontMetrics::LineMetrics QtDeviceFonts::line_metrics(std::string const& font_name, double size_twips, bool bold, bool italic)
 {
+    if (!device_fonts_available())
+        return {};
     QFontMetricsF const metrics(font(font_name, size_twips, bold, italic, false, metrics_dpi), metrics_device());
     return { metrics.ascent(), metrics.descent(), metrics.leading() };
 }
 
 double QtDeviceFonts::advance_twips(std::string const& font_name, double size_twips, bool bold, bool italic, std::string const& utf8)
 {
+    if (!device_fonts_available())
+        return 0;
     QFontMetricsF const metrics(font(font_name, size_twips, bold, italic, false, metrics_dpi), metrics_device());
     return metrics.horizontalAdvance(QString::fromStdString(utf8));
 }

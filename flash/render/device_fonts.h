@@ -1,7 +1,8 @@
 #pragma once
 // Device fonts: the desktop fonts that stand in for the font names a movie asks for, and their
 // measurements. Layout (DeviceFontMetrics) and drawing (QtCanvas) both go through here, so text
-// is measured with the very font it is drawn with. Needs a QGuiApplication.
+// is measured with the very font it is drawn with. Fonts need a QGuiApplication: without one,
+// device text is neither drawn nor measured (every measure is 0).
 //
 //   _sans, Arial and unknown names   → Liberation Sans (DejaVu Sans where it lacks a glyph)
 //   _serif, Times New Roman          → Liberation Serif
@@ -20,6 +21,9 @@
 namespace flash::render {
 
 QStringList device_font_families(std::string const& font_name);
+
+// Whether fonts can be used at all (a QGuiApplication exists).
+bool device_fonts_available();
 
 class QtDeviceFonts final : public DeviceFontMetrics {
 public:

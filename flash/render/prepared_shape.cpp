@@ -33,9 +33,11 @@ std::optional<BoxF> outline_bounds(std::vector<StyleGroup> const& groups)
             include(fill.path.control_bounds());
         for (auto const& stroke : group.strokes) {
             // A hairline is a pixel wide at any scale; a pixel at the shape's own scale stands in.
+            // Square caps reach past an end diagonally; miters as far as their limit.
             double const width = std::max<double>(stroke.style.width, 20);
+            double const reach = stroke.style.join == swf::JoinStyle::Miter ? std::max(stroke.style.miter_limit, 1.5) : 1.5;
             if (auto part = stroke.path.control_bounds())
-                include(part->expanded(width / 2));
+                include(part->expanded(width / 2 * reach));
         }
     }
     return box;

@@ -3,6 +3,8 @@
 #include "flash/render/pixel_filters.h"
 #include "flash/render/prepared_shape_p.h"
 #include "flash/render/qt_paint_style.h"
+#include "flash/render/qt_pixels.h"
+#include "flash/render/stroker.h"
 
 #include <QFontMetricsF>
 
@@ -22,74 +24,25 @@ constexpr std::int64_t max_padded_pixels = 4 * 1024 * 1024;
 // reach a little beyond the geometry.
 constexpr int dirty_margin = 2;
 
+// How far, in target pixels, straight pieces may stray from the curves they stand for.
+constexpr double flattening_tolerance = 0.2;
+
+// The tolerance in the units a transform maps to target pixels.
+double tolerance_for(QTransform const& device)
+{
+    double const scale = std::sqrt(std::abs(device.determinant()));
+    return scale > 0 ? flattening_tolerance / scale : 1;
+}
+
 QRectF to_qrect(BoxF const& box) { return QRectF(box.x_min, box.y_min, box.x_max - box.x_min, box.y_max - box.y_min); }
 
-Qt::PenCapStyle cap_of(swf::CapStyle cap)
+// The whole pixels of `limit` that a rectangle touches, with `margin` more around it; clipped
+// before rounding, so that far-off geometry cannot overflow.
+QRect pixels_touched(QRectF const& rect, QRect const& limit, int margin)
 {
-    switch (cap) {
-    case swf::CapStyle::None:
-        return Qt::FlatCap;
-    case swf::CapStyle::Square:
-        return Qt::SquareCap;
-    case swf::CapStyle::Round:
-        break;
-    }
-    return Qt::RoundCap;
+    QRectF const clipped = rect.adjusted(-margin, -margin, margin, margin) & QRectF(limit);
+    return clipped.isEmpty() ? QRect() : clipped.toAlignedRect() & limit;
 }
-
-Qt::PenJoinStyle join_of(swf::JoinStyle join)
-{
-    switch (join) {
-    case swf::JoinStyle::Bevel:
-        return Qt::BevelJoin;
-    case swf::JoinStyle::Miter:
-        return Qt::MiterJoin;
-    case swf::JoinStyle::Round:
-        break;
-    }
-    return Qt::RoundJoin;
-}
-
-std::optional<QPainter::CompositionMode> composition_of(swf::BlendMode mode)
-{
-    switch (mode) {
-    case swf::BlendMode::Normal:
-    case swf::BlendMode::Layer:
-        return QPainter::CompositionMode_SourceOver;
-    case swf::BlendMode::Multiply:
-        return QPainter::CompositionMode_Multiply;
-    case swf::BlendMode::Screen:
-        return QPainter::CompositionMode_Screen;
-    case swf::BlendMode::Lighten:
-        return QPainter::CompositionMode_Lighten;
-    case swf::BlendMode::Darken:
-        return QPainter::CompositionMode_Darken;
-    case swf::BlendMode::Difference:
-        return QPainter::CompositionMode_Difference;
-    case swf::BlendMode::Add:
-        return QPainter::CompositionMode_Plus;
-    case swf::BlendMode::Alpha:
-        return QPainter::CompositionMode_DestinationIn;
-    case swf::BlendMode::Erase:
-        return QPainter::CompositionMode_DestinationOut;
-    case swf::BlendMode::Overlay:
-        return QPainter::CompositionMode_Overlay;
-    case swf::BlendMode::HardLight:
-        return QPainter::CompositionMode_HardLight;
-    case swf::BlendMode::Subtract:
-    case swf::BlendMode::Invert:
-        break;
-    }
-    return std::nullopt;
-}
-
-PixelImage pixels_of(QImage& image)
-{
-    return { reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
-             static_cast<int>(image.bytesPerLine() / 4) };
-}
-
-PixelRect pixel_rect(QRect const& rect) { return { rect.x(), rect.y(), rect.width(), rect.height() }; }
 
 // How far past a bitmap's edges a clipped fill over `area` (shape twips) reaches, in bitmap pixels.
 std::optional<EdgePadding> clamp_padding(Bitmap const& bitmap, Matrix const& bitmap_matrix, std::optional<BoxF> const& area)
@@ -171,10 +124,9 @@ void QtCanvas::end()
 
 void QtCanvas::mark(Layer& layer, QRectF const& device_rect)
 {
-    if (layer.role == LayerRole::Stage || device_rect.isEmpty())
+    if (layer.role == LayerRole::Stage)
         return;
-    QRect const rect = device_rect.toAlignedRect().adjusted(-dirty_margin, -dirty_margin, dirty_margin, dirty_margin);
-    layer.dirty |= rect & layer.image.rect();
+    layer.dirty |= pixels_touched(device_rect, layer.image.rect(), dirty_margin);
 }
 
 void QtCanvas::mark_shape(Layer& layer, PreparedShape const& shape, QTransform const& device)
@@ -187,12 +139,12 @@ std::optional<QtCanvas::Paint> QtCanvas::fill_paint(swf::FillStyle const& fill, 
                                                    ColorTransform const& transform, bool coverage_only)
 {
     if (coverage_only)
-        return Paint { QBrush(Qt::white), false };
+        return Paint { QBrush(Qt::white), false, Rgba { 255, 255, 255, 255 } };
     if (fill.kind == swf::FillKind::Solid) {
         Rgba const color = transform.apply(fill.color);
         if (color.a == 0)
             return std::nullopt;
-        return Paint { QBrush(to_qcolor(color)), false };
+        return Paint { QBrush(to_qcolor(color)), false, color };
     }
     if (fill.is_gradient())
         return Paint { gradient_brush(fill, transform), false };
@@ -214,32 +166,22 @@ std::optional<QtCanvas::Paint> QtCanvas::fill_paint(swf::FillStyle const& fill, 
     return Paint { brush, smooth };
 }
 
-std::optional<QPen> QtCanvas::stroke_pen(StrokePath const& stroke, QTransform const& device, Matrix const& matrix,
-                                         ColorTransform const& transform, bool coverage_only, bool& smooth)
+std::optional<QtCanvas::StrokePaint> QtCanvas::stroke_paint(StrokePath const& stroke, QTransform const& device, Matrix const& matrix,
+                                                            ColorTransform const& transform, bool coverage_only)
 {
     auto const& style = stroke.style;
-    smooth = false;
-    QBrush brush;
+    StrokePaint result;
     if (style.fill) {
         auto paint = fill_paint(*style.fill, stroke.bitmap.get(), stroke.path, transform, coverage_only);
         if (!paint)
             return std::nullopt;
-        brush = paint->brush;
-        smooth = paint->smooth;
-    } else if (coverage_only) {
-        brush = QBrush(Qt::white);
+        result.paint = *paint;
     } else {
-        Rgba const color = transform.apply(style.color);
+        Rgba const color = coverage_only ? Rgba { 255, 255, 255, 255 } : transform.apply(style.color);
         if (color.a == 0)
             return std::nullopt;
-        brush = QBrush(to_qcolor(color));
+        result.paint = Paint { QBrush(to_qcolor(color)), false, color };
     }
-
-    QPen pen(brush, 0);
-    pen.setCapStyle(cap_of(style.start_cap));
-    pen.setJoinStyle(join_of(style.join));
-    if (style.join == swf::JoinStyle::Miter)
-        pen.setMiterLimit(std::max(style.miter_limit, 1.0));
 
     // Widths in target pixels for the kinds that do not follow the shape's own scale.
     double const stage_width = style.width / 20.0 * view_scale();
@@ -255,40 +197,195 @@ std::optional<QPen> QtCanvas::stroke_pen(StrokePath const& stroke, QTransform co
     else if (style.width * std::sqrt(std::abs(device.determinant())) < 1)
         device_width = 1;
 
-    if (device_width) {
-        pen.setCosmetic(true);
-        // Lines never get thinner than a pixel.
-        pen.setWidthF(std::max(*device_width, 1.0));
-    } else {
-        pen.setWidthF(style.width);
+    result.device_space = device_width.has_value();
+    // Lines never get thinner than a pixel.
+    result.width = device_width ? std::max(*device_width, 1.0) : style.width;
+    return result;
+}
+
+QImage& QtCanvas::image_of(Layer& layer) { return layer.role == LayerRole::Stage ? m_target : layer.image; }
+
+bool QtCanvas::begin_raster(Layer& layer, QRectF const& device_bounds, int fills)
+{
+    QRect const area = pixels_touched(device_bounds, image_of(layer).rect(), 1);
+    if (area.isEmpty())
+        return false;
+    std::size_t const cells = static_cast<std::size_t>(area.width() + 2) * area.height() * fills;
+    if (fills > 1 && cells > CoverageRasterizer::max_cells)
+        return false;
+    m_rasterizer.begin(pixel_rect(area), fills);
+    return true;
+}
+
+void QtCanvas::add_outline(Path const& path, QTransform const& device, int fill)
+{
+    double const tolerance = tolerance_for(device);
+    auto to_device = [&](PathPoint p) {
+        PathPoint mapped;
+        device.map(p.x, p.y, &mapped.x, &mapped.y);
+        return mapped;
+    };
+    for (auto const& contour : path.contours()) {
+        PathPoint previous = to_device(contour.start);
+        flatten(contour, tolerance, [&](PathPoint, PathPoint to) {
+            PathPoint const next = to_device(to);
+            m_rasterizer.line(previous, next, fill);
+            previous = next;
+        });
+        // Fills close every contour.
+        m_rasterizer.line(previous, to_device(contour.start), fill);
     }
-    return pen;
+}
+
+void QtCanvas::fill_solid(Layer& layer, std::span<Rgba const> colors, FillRule rule)
+{
+    std::vector<std::uint32_t> premultiplied;
+    for (Rgba const color : colors) {
+        std::uint32_t const a = color.a;
+        auto premultiply = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+        premultiplied.push_back((a << 24) | (premultiply(color.r) << 16) | (premultiply(color.g) << 8) | premultiply(color.b));
+    }
+    m_rasterizer.fill(pixels_of(image_of(layer)), premultiplied, rule, m_quality == Quality::Low ? Antialiasing::Off : Antialiasing::On);
+}
+
+void QtCanvas::fill_outline(Layer& layer, Path const& path, FillRule rule, Paint const& paint, QTransform const& device)
+{
+    if (!paint.solid) {
+        QPainter& painter = *layer.painter;
+        painter.setTransform(device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.smooth);
+        painter.fillPath(to_painter_path(path, rule, tolerance_for(device)), paint.brush);
+        return;
+    }
+    auto const box = path.control_bounds();
+    if (!box || !begin_raster(layer, device.mapRect(to_qrect(*box))))
+        return;
+    add_outline(path, device, 0);
+    fill_solid(layer, std::span(&*paint.solid, 1), rule);
+}
+
+bool QtCanvas::fill_outlines_together(Layer& layer, StyleGroup const& group, std::span<Paint const> paints, FillRule rule,
+                                      QTransform const& device)
+{
+    std::optional<BoxF> box;
+    for (auto const& fill : group.fills) {
+        if (auto part = fill.path.control_bounds()) {
+            if (box)
+                box->include(*part);
+            else
+                box = part;
+        }
+    }
+    if (!box)
+        return true;
+    int const count = static_cast<int>(group.fills.size());
+    if (!begin_raster(layer, device.mapRect(to_qrect(*box)), count))
+        return false;
+    std::vector<Rgba> colors;
+    for (int i = 0; i < count; ++i) {
+        add_outline(group.fills[i].path, device, i);
+        colors.push_back(*paints[i].solid);
+    }
+    fill_solid(layer, colors, rule);
+    return true;
+}
+
+void QtCanvas::paint_stroke(Layer& layer, StrokePath const& stroke, StrokePaint const& paint, QTransform const& device)
+{
+    auto const& style = stroke.style;
+    double const tolerance = tolerance_for(device);
+    StrokeStyle const geometry { paint.width / 2, style.start_cap, style.end_cap, style.join, style.miter_limit,
+                                 paint.device_space ? flattening_tolerance : tolerance };
+    auto const box = stroke.path.control_bounds();
+    if (!box)
+        return;
+    // Square caps reach half a width diagonally past an end; miters as far as their limit.
+    double const reach = geometry.half_width * (style.join == swf::JoinStyle::Miter ? std::max(style.miter_limit, 1.5) : 1.5);
+    QRectF const device_bounds = paint.device_space ? device.mapRect(to_qrect(*box)).adjusted(-reach, -reach, reach, reach)
+                                                    : device.mapRect(to_qrect(box->expanded(reach)));
+
+    QPainterPath outline;
+    PolygonSink sink;
+    if (paint.paint.solid) {
+        if (!begin_raster(layer, device_bounds))
+            return;
+        sink = [&](std::span<PathPoint const> polygon) {
+            PathPoint previous = polygon.back();
+            if (!paint.device_space)
+                device.map(previous.x, previous.y, &previous.x, &previous.y);
+            for (PathPoint point : polygon) {
+                if (!paint.device_space)
+                    device.map(point.x, point.y, &point.x, &point.y);
+                m_rasterizer.line(previous, point);
+                previous = point;
+            }
+        };
+    } else {
+        outline.setFillRule(Qt::WindingFill);
+        sink = [&](std::span<PathPoint const> polygon) {
+            outline.moveTo(polygon[0].x, polygon[0].y);
+            for (std::size_t i = 1; i < polygon.size(); ++i)
+                outline.lineTo(polygon[i].x, polygon[i].y);
+            outline.closeSubpath();
+        };
+    }
+
+    std::vector<PathPoint> polyline;
+    for (auto const& contour : stroke.path.contours()) {
+        polyline.assign(1, contour.start);
+        flatten(contour, tolerance, [&](PathPoint, PathPoint to) { polyline.push_back(to); });
+        if (paint.device_space) {
+            for (auto& p : polyline)
+                device.map(p.x, p.y, &p.x, &p.y);
+        }
+        stroke_polyline(polyline, contour.closed, geometry, sink);
+    }
+
+    if (paint.paint.solid) {
+        fill_solid(layer, std::span(&*paint.paint.solid, 1), FillRule::NonZero);
+        return;
+    }
+    QPainter& painter = *layer.painter;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, paint.paint.smooth);
+    QBrush brush = paint.paint.brush;
+    if (paint.device_space) {
+        // The brush's own transform is relative to the shape; the outline is in pixels.
+        brush.setTransform(brush.transform() * device);
+        painter.resetTransform();
+    } else {
+        painter.setTransform(device);
+    }
+    painter.fillPath(outline, brush);
 }
 
 void QtCanvas::paint_shape(PreparedShape const& shape, Matrix const& matrix, ColorTransform const& transform)
 {
     Layer& layer = top();
-    QPainter& painter = *layer.painter;
     QTransform const device = device_transform(matrix);
-    painter.setTransform(device);
     double widest_cosmetic = 0;
+    std::vector<Paint> paints;
     for (auto const& group : shape.groups()) {
+        // Solid fills of a group go together, so that fills meeting along an edge leave no seam.
+        paints.clear();
+        bool all_solid = group.fills.size() > 1;
         for (auto const& fill : group.fills) {
             auto paint = fill_paint(fill.style, fill.bitmap.get(), fill.path, transform, layer.coverage_only);
-            if (!paint)
-                continue;
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, paint->smooth);
-            painter.fillPath(to_painter_path(fill.path, shape.fill_rule()), paint->brush);
+            all_solid = all_solid && paint && paint->solid;
+            paints.push_back(paint ? *paint : Paint { QBrush(), false, Rgba { 0, 0, 0, 0 } });
+        }
+        if (!all_solid || !fill_outlines_together(layer, group, paints, shape.fill_rule(), device)) {
+            for (std::size_t i = 0; i < group.fills.size(); ++i) {
+                if (paints[i].solid || paints[i].brush.style() != Qt::NoBrush)
+                    fill_outline(layer, group.fills[i].path, shape.fill_rule(), paints[i], device);
+            }
         }
         for (auto const& stroke : group.strokes) {
-            bool smooth = false;
-            auto pen = stroke_pen(stroke, device, matrix, transform, layer.coverage_only, smooth);
-            if (!pen)
+            auto paint = stroke_paint(stroke, device, matrix, transform, layer.coverage_only);
+            if (!paint)
                 continue;
-            if (pen->isCosmetic())
-                widest_cosmetic = std::max(widest_cosmetic, pen->widthF());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            painter.strokePath(to_painter_path(stroke.path, FillRule::NonZero), *pen);
+            if (paint->device_space)
+                widest_cosmetic = std::max(widest_cosmetic, paint->width);
+            paint_stroke(layer, stroke, *paint, device);
         }
     }
     if (auto const& box = shape.paint_bounds())
@@ -297,19 +394,19 @@ void QtCanvas::paint_shape(PreparedShape const& shape, Matrix const& matrix, Col
 
 void QtCanvas::draw_shape(PreparedShape const& shape, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (m_painting)
+    if (drawing())
         paint_shape(shape, matrix, transform);
 }
 
 void QtCanvas::draw_morph(PreparedMorph const& morph, std::uint16_t ratio, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (m_painting)
+    if (drawing())
         paint_shape(*morph.at(ratio), matrix, transform);
 }
 
 void QtCanvas::draw_bitmap(Bitmap const& bitmap, Matrix const& matrix, ColorTransform const& transform, Smoothing smoothing)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
@@ -331,22 +428,20 @@ void QtCanvas::draw_bitmap(Bitmap const& bitmap, Matrix const& matrix, ColorTran
 
 void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba color, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
-    QPainter& painter = *layer.painter;
     Rgba const shown = transform.apply(color);
     if (shown.a == 0 && !layer.coverage_only)
         return;
-    QBrush const brush = layer.coverage_only ? QBrush(Qt::white) : QBrush(to_qcolor(shown));
+    Paint const paint { QBrush(), false, layer.coverage_only ? Rgba { 255, 255, 255, 255 } : shown };
     for (auto const& placement : placements) {
         if (!placement.glyph)
             continue;
         QTransform const device = device_transform(matrix * placement.transform);
-        painter.setTransform(device);
         for (auto const& group : placement.glyph->groups()) {
             for (auto const& fill : group.fills)
-                painter.fillPath(to_painter_path(fill.path, placement.glyph->fill_rule()), brush);
+                fill_outline(layer, fill.path, placement.glyph->fill_rule(), paint, device);
         }
         mark_shape(layer, *placement.glyph, device);
     }
@@ -354,7 +449,7 @@ void QtCanvas::draw_glyphs(std::span<GlyphPlacement const> placements, Rgba colo
 
 void QtCanvas::draw_device_text(DeviceTextRun const& run, Matrix const& matrix, ColorTransform const& transform)
 {
-    if (!m_painting || run.utf8.empty())
+    if (!drawing() || run.utf8.empty() || !device_fonts_available())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
@@ -384,7 +479,7 @@ void QtCanvas::draw_device_text(DeviceTextRun const& run, Matrix const& matrix, 
 void QtCanvas::draw_rect(Rect const& rect, std::optional<Rgba> fill, std::optional<Rgba> outline, Matrix const& matrix,
                          ColorTransform const& transform)
 {
-    if (!m_painting)
+    if (!drawing())
         return;
     Layer& layer = top();
     QPainter& painter = *layer.painter;
@@ -411,151 +506,6 @@ void QtCanvas::draw_rect(Rect const& rect, std::optional<Rgba> fill, std::option
         }
     }
     mark(layer, device.mapRect(area));
-}
-
-void QtCanvas::push(LayerRole role, swf::BlendMode blend, std::span<swf::Filter const> filters)
-{
-    if (!m_painting)
-        return;
-    QImage image;
-    while (!m_spare_images.empty() && image.isNull()) {
-        image = std::move(m_spare_images.back());
-        m_spare_images.pop_back();
-        if (image.size() != m_target.size())
-            image = QImage();
-    }
-    if (image.isNull()) {
-        image = QImage(m_target.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-    }
-    // Content under a mask draws as the mask's own surroundings do, not as the mask does.
-    Layer const& surroundings = role == LayerRole::Masked ? *m_layers[m_layers.size() - 2] : top();
-    bool const coverage_only = role == LayerRole::Mask || surroundings.coverage_only;
-    m_layers.push_back(std::make_unique<Layer>(Layer { role, std::move(image), nullptr, coverage_only, blend, { filters.begin(), filters.end() }, QRect() }));
-    Layer& layer = top();
-    start_painter(layer, layer.image);
-}
-
-std::unique_ptr<QtCanvas::Layer> QtCanvas::pop_top()
-{
-    std::unique_ptr<Layer> layer = std::move(m_layers.back());
-    m_layers.pop_back();
-    layer->painter->end();
-    layer->painter.reset();
-    return layer;
-}
-
-void QtCanvas::release(Layer& layer)
-{
-    // Spare images go back transparent; only what was drawn needs clearing.
-    QRect const dirty = layer.dirty;
-    for (int y = dirty.top(); y <= dirty.bottom() && !dirty.isEmpty(); ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(layer.image.scanLine(y)) + dirty.left(), dirty.width(), 0u);
-    m_spare_images.push_back(std::move(layer.image));
-}
-
-void QtCanvas::composite(Layer& layer, QRect region, swf::BlendMode blend)
-{
-    Layer& parent = top();
-    region &= layer.image.rect();
-    if (region.isEmpty())
-        return;
-    auto const mode = composition_of(blend);
-    bool const parent_is_stage = parent.role == LayerRole::Stage;
-    // Alpha and Erase only act on a layer of their own; against the stage there is nothing to cut.
-    if (parent_is_stage && (blend == swf::BlendMode::Alpha || blend == swf::BlendMode::Erase))
-        return;
-    if (mode && !parent.coverage_only) {
-        QPainter& painter = *parent.painter;
-        painter.resetTransform();
-        painter.setCompositionMode(*mode);
-        painter.drawImage(region.topLeft(), layer.image, region);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    } else if (parent.coverage_only) {
-        QPainter& painter = *parent.painter;
-        painter.resetTransform();
-        painter.drawImage(region.topLeft(), layer.image, region);
-    } else {
-        QImage& destination = parent_is_stage ? m_target : parent.image;
-        if (blend == swf::BlendMode::Subtract)
-            blend_subtract(pixels_of(destination), pixels_of(layer.image), pixel_rect(region));
-        else
-            blend_invert(pixels_of(destination), pixels_of(layer.image), pixel_rect(region));
-    }
-    mark(parent, region);
-}
-
-void QtCanvas::push_mask() { push(LayerRole::Mask, swf::BlendMode::Normal, {}); }
-
-void QtCanvas::activate_mask()
-{
-    if (m_painting && top().role == LayerRole::Mask)
-        push(LayerRole::Masked, swf::BlendMode::Normal, {});
-}
-
-void QtCanvas::pop_mask()
-{
-    if (!m_painting || m_layers.size() < 2)
-        return;
-    if (top().role == LayerRole::Mask) {
-        // A mask that was never activated clips nothing and shows nothing.
-        release(*pop_top());
-        return;
-    }
-    if (top().role != LayerRole::Masked || m_layers[m_layers.size() - 2]->role != LayerRole::Mask)
-        return;
-    auto content = pop_top();
-    auto mask = pop_top();
-    QRect const region = content->dirty & mask->dirty;
-    if (!region.isEmpty()) {
-        QPainter clip(&content->image);
-        clip.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        clip.drawImage(region.topLeft(), mask->image, region);
-    }
-    composite(*content, region, swf::BlendMode::Normal);
-    release(*content);
-    release(*mask);
-}
-
-void QtCanvas::push_layer(swf::BlendMode blend, std::span<swf::Filter const> filters)
-{
-    push(LayerRole::Group, blend, filters);
-}
-
-void QtCanvas::pop_layer()
-{
-    if (!m_painting || top().role != LayerRole::Group)
-        return;
-    auto popped = pop_top();
-    Layer& layer = *popped;
-    QRect region = layer.dirty;
-    if (!region.isEmpty() && !layer.coverage_only && !layer.filters.empty()) {
-        double const scale = view_scale();
-        int reach = 0;
-        for (auto const& filter : layer.filters)
-            reach += filter_reach(filter, scale);
-        region = region.adjusted(-reach, -reach, reach, reach) & layer.image.rect();
-        for (auto const& filter : layer.filters)
-            apply_filter(filter, pixels_of(layer.image), pixel_rect(region), scale);
-        layer.dirty = region;
-    }
-    composite(layer, region, layer.blend);
-    release(layer);
-}
-
-void QtCanvas::pop_any()
-{
-    switch (top().role) {
-    case LayerRole::Group:
-        pop_layer();
-        break;
-    case LayerRole::Mask:
-    case LayerRole::Masked:
-        pop_mask();
-        break;
-    case LayerRole::Stage:
-        break;
-    }
 }
 
 }

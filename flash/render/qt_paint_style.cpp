@@ -25,18 +25,13 @@ QGradient::Spread spread_of(swf::SpreadMode mode)
 
 }
 
-QPainterPath to_painter_path(Path const& path, FillRule rule)
+QPainterPath to_painter_path(Path const& path, FillRule rule, double tolerance)
 {
     QPainterPath result;
     result.setFillRule(rule == FillRule::NonZero ? Qt::WindingFill : Qt::OddEvenFill);
     for (auto const& contour : path.contours()) {
         result.moveTo(contour.start.x, contour.start.y);
-        for (auto const& segment : contour.segments) {
-            if (segment.kind == PathSegment::Kind::Quad)
-                result.quadTo(segment.control.x, segment.control.y, segment.to.x, segment.to.y);
-            else
-                result.lineTo(segment.to.x, segment.to.y);
-        }
+        flatten(contour, tolerance, [&](PathPoint, PathPoint to) { result.lineTo(to.x, to.y); });
         if (contour.closed)
             result.closeSubpath();
     }

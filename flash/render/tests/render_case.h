@@ -8,6 +8,7 @@
 #include "flash/render/canvas.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct RenderCase {
     int tolerance { 3 };
     int max_differing { 4 };
 };
+
+// Test names and failure messages show a case by its name.
+inline void PrintTo(RenderCase const& c, std::ostream* out) { *out << c.name; }
 
 std::vector<RenderCase> shape_cases();
 std::vector<RenderCase> paint_cases();
