@@ -1,6 +1,7 @@
 #include "flash/display/font.h"
 
 #include "flash/display/text_encoding.h"
+#include "flash/swf/strings.h"
 
 namespace flash::display {
 
@@ -16,7 +17,7 @@ std::string font_name(std::string const& bytes, int swf_version)
 {
     // Some authoring tools store the terminating NUL inside the name.
     auto end = bytes.find('\0');
-    return decode_file_string(std::string_view(bytes).substr(0, end), swf_version);
+    return swf::decode_string(std::string_view(bytes).substr(0, end), swf_version);
 }
 
 }

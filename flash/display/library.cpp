@@ -1,6 +1,7 @@
 #include "flash/display/library.h"
 
 #include "flash/display/text_encoding.h"
+#include "flash/swf/strings.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ private:
                 }
             } else if (auto const* exports = std::get_if<swf::ExportAssets>(&tag.body)) {
                 for (auto const& asset : exports->assets) {
-                    auto name = decode_file_string(asset.name, m_version);
+                    auto name = swf::decode_string(asset.name, m_version);
                     m_library.m_exports.emplace(name, asset.id);
                     m_library.m_export_names.emplace(asset.id, std::move(name));
                 }
@@ -177,8 +178,8 @@ private:
                 warn("edit text " + std::to_string(tag.id) + " uses font " + std::to_string(*tag.font_id) + ", which the movie lacks");
         }
         if (tag.initial_text)
-            definition->initial_text = decode_file_string(*tag.initial_text, m_version);
-        definition->variable_name = decode_file_string(tag.variable_name, m_version);
+            definition->initial_text = swf::decode_string(*tag.initial_text, m_version);
+        definition->variable_name = swf::decode_string(tag.variable_name, m_version);
         add(tag.id, std::shared_ptr<EditTextDefinition const>(std::move(definition)));
     }
 

@@ -5,7 +5,7 @@
 #include "flash/display/shape_object.h"
 #include "flash/display/stage.h"
 #include "flash/display/static_text.h"
-#include "flash/display/text_encoding.h"
+#include "flash/swf/strings.h"
 
 namespace flash::display {
 
@@ -135,7 +135,7 @@ void MovieClip::place_object(swf::PlaceObject const& tag)
         }
         Creation creation;
         if (tag.name)
-            creation.name = decode_file_string(*tag.name, stage().library().swf_version());
+            creation.name = swf::decode_string(*tag.name, stage().library().swf_version());
         creation.clip_depth = tag.clip_depth.value_or(0);
         creation.clip_actions = tag.clip_actions;
         creation.place_frame = m_current_frame;

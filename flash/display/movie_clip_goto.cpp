@@ -9,7 +9,7 @@
 
 #include "flash/display/placement.h"
 #include "flash/display/stage.h"
-#include "flash/display/text_encoding.h"
+#include "flash/swf/strings.h"
 
 #include <algorithm>
 #include <map>
@@ -125,7 +125,7 @@ void MovieClip::run_goto(int target)
         Creation creation;
         if (command.creator) {
             if (command.creator->name)
-                creation.name = decode_file_string(*command.creator->name, stage().library().swf_version());
+                creation.name = swf::decode_string(*command.creator->name, stage().library().swf_version());
             creation.clip_depth = command.creator->clip_depth.value_or(0);
             creation.clip_actions = command.creator->clip_actions;
         }

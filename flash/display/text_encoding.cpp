@@ -1,8 +1,6 @@
 #include "flash/display/text_encoding.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "flash/swf/strings.h"
 
 namespace flash::display {
 
@@ -10,61 +8,6 @@ namespace {
 
 constexpr char32_t replacement_character = 0xFFFD;
 
-// The ANSI code page of the lessons' authoring machines.
-constexpr char const* ansi_code_page = "CP936";
-
-class Iconv {
-public:
-    Iconv(char const* to, char const* from) : m_handle(iconv_open(to, from)) { }
-    ~Iconv()
-    {
-        if (valid())
-            iconv_close(m_handle);
-    }
-    Iconv(Iconv const&) = delete;
-    Iconv& operator=(Iconv const&) = delete;
-
-    bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
-    iconv_t handle() const { return m_handle; }
-
-private:
-    iconv_t m_handle;
-};
-
-std::string ansi_to_utf8(std::string_view bytes)
-{
-    Iconv converter("UTF-8", ansi_code_page);
-    std::string out;
-    if (!converter.valid()) {
-        for (unsigned char byte : bytes)
-            append_utf8(out, byte < 0x80 ? byte : replacement_character);
-        return out;
-    }
-    auto* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char buffer[256];
-    while (in_left > 0) {
-        char* out_ptr = buffer;
-        std::size_t out_left = sizeof buffer;
-        std::size_t result = iconv(converter.handle(), &in, &in_left, &out_ptr, &out_left);
-        out.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid or cut-off sequence: one byte becomes U+FFFD and decoding goes on.
-            append_utf8(out, replacement_character);
-            ++in;
-            --in_left;
-        }
-    }
-    return out;
-}
-
-}
-
-std::string decode_file_string(std::string_view bytes, int swf_version)
-{
-    if (swf_version <= 5)
-        return ansi_to_utf8(bytes);
-    return utf32_to_utf8(utf8_to_utf32(bytes));
 }
 
 char32_t decode_ansi_code(std::uint16_t code)
@@ -75,7 +18,7 @@ char32_t decode_ansi_code(std::uint16_t code)
     if (code > 0xFF)
         bytes.push_back(static_cast<char>(code >> 8));
     bytes.push_back(static_cast<char>(code & 0xFF));
-    auto text = utf8_to_utf32(ansi_to_utf8(bytes));
+    auto text = utf8_to_utf32(swf::decode_string(bytes, 5));
     if (text.size() != 1 || text[0] == replacement_character)
         return 0;
     return text[0];

@@ -1,16 +1,13 @@
 #pragma once
-// Strings from the file become UTF-8 here: SWF 6 and later store UTF-8, older movies store the
-// ANSI code page of the machine that made them (936 for our lessons). Layout works on code
-// points, so the UTF-8/UTF-32 conversions live here too.
+// Text as the display side handles it: UTF-8 everywhere (file strings are decoded with
+// swf::decode_string), UTF-32 where layout needs code points, and the code points of the
+// character codes in old fonts.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace flash::display {
-
-// The file's bytes as UTF-8; bytes that do not decode become U+FFFD.
-std::string decode_file_string(std::string_view bytes, int swf_version);
 
 // A font code of a SWF 5 font (one byte, or a lead and trail byte as a 16-bit value) as the
 // code point it stands for; 0 when it does not decode.

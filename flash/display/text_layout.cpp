@@ -167,7 +167,9 @@ private:
             measure_span(format_span);
         for (std::size_t i = begin; i < end; ++i) {
             auto const& character = m_characters[i];
-            if (line.fragments.empty() || i == begin || m_characters[i - 1].span != character.span) {
+            // Justified device text cannot stretch inside a run, so each word gets its own.
+            bool after_stretched_space = extra_per_space > 0 && i > begin && is_space(m_characters[i - 1].code_point);
+            if (line.fragments.empty() || m_characters[i - 1].span != character.span || after_stretched_space) {
                 measure_span(character.span);
                 TextFragment fragment;
                 fragment.format = &m_measurer.format(character.span);

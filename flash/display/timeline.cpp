@@ -1,6 +1,7 @@
 #include "flash/display/timeline.h"
 
 #include "flash/display/text_encoding.h"
+#include "flash/swf/strings.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::shared_ptr<Timeline const> Timeline::create(std::shared_ptr<swf::Movie cons
                                  || std::is_same_v<T, swf::StartSound> || std::is_same_v<T, swf::SoundStreamBlock>) {
                 current.tags.emplace_back(&body);
             } else if constexpr (std::is_same_v<T, swf::FrameLabel>) {
-                pending_labels.emplace_back(decode_file_string(body.name, swf_version), frame_number());
+                pending_labels.emplace_back(swf::decode_string(body.name, swf_version), frame_number());
             } else if constexpr (std::is_same_v<T, swf::SoundStreamHead>) {
                 if (timeline->m_stream_head)
                     warnings.add("a timeline has more than one SoundStreamHead; the first one counts");
@@ -46,10 +47,10 @@ std::shared_ptr<Timeline const> Timeline::create(std::shared_ptr<swf::Movie cons
     if (scene_data) {
         int const count = timeline->frame_count();
         for (auto const& entry : scene_data->labels)
-            timeline->add_label(decode_file_string(entry.name, swf_version), static_cast<int>(std::min<std::uint32_t>(entry.frame, count - 1)) + 1);
+            timeline->add_label(swf::decode_string(entry.name, swf_version), static_cast<int>(std::min<std::uint32_t>(entry.frame, count - 1)) + 1);
         for (auto const& entry : scene_data->scenes) {
             int first = static_cast<int>(std::min<std::uint32_t>(entry.frame, count - 1)) + 1;
-            timeline->m_scenes.push_back({ decode_file_string(entry.name, swf_version), first, 0 });
+            timeline->m_scenes.push_back({ swf::decode_string(entry.name, swf_version), first, 0 });
         }
         std::stable_sort(timeline->m_scenes.begin(), timeline->m_scenes.end(),
                          [](Scene const& a, Scene const& b) { return a.first_frame < b.first_frame; });
