@@ -109,6 +109,34 @@ int stay_on_time_without_server()
     return std::abs(advanced - waited * 44100) < 0.15 * 44100 ? 0 : 3;
 }
 
+int fall_back_when_the_sink_is_suspended()
+{
+    alarm(30);
+    int argc = 1;
+    char name[] = "qt_audio_output_test";
+    char* argv[] = { name, nullptr };
+    QCoreApplication application(argc, argv);
+    Mixer mixer;
+    QtAudioOutput output(mixer);
+    output.start();
+    if (!wait_for_start(output, 10s) || output.state() != QtAudioOutput::State::Playing)
+        return 2;
+    if (std::system("pactl suspend-sink yinbiao_sink 1") != 0)
+        return 4;
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (output.state() != QtAudioOutput::State::Silent && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    auto silent = output.state() == QtAudioOutput::State::Silent;
+    std::system("pactl suspend-sink yinbiao_sink 0");
+    if (!silent)
+        return 3;
+    auto position = mixer.position();
+    std::this_thread::sleep_for(300ms);
+    std::fprintf(stderr, "%s; 300 ms later the mixer moved %llu frames\n", output.silence_reason().c_str(),
+                 static_cast<unsigned long long>(mixer.position() - position));
+    return mixer.position() - position > 44100 / 10 ? 0 : 5;
+}
+
 class QtAudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -119,6 +147,13 @@ TEST_F(QtAudioOutputTest, AToneReachesTheSinksMonitor)
     if (!std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "needs the private sound server of scripts/with-desktop.sh";
     EXPECT_EXIT(std::exit(play_tone_to_monitor()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(QtAudioOutputTest, ASuspendedSinkGivesWayToTheWallClock)
+{
+    if (!std::getenv("PULSE_SERVER"))
+        GTEST_SKIP() << "needs the private sound server of scripts/with-desktop.sh";
+    EXPECT_EXIT(std::exit(fall_back_when_the_sink_is_suspended()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QtAudioOutputTest, WithoutASoundServerPlaysSilenceOnTime)
