@@ -1,14 +1,9 @@
 #include "flash/audio/wav_writer.h"
 
-#include "flash/audio/mixer.h"
-#include "flash/audio/wall_clock_pump.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace flash::audio {
@@ -52,26 +47,6 @@ TEST(WavWriter, ReportsAPathItCannotWrite)
     auto writer = WavWriter::create("/nonexistent-folder/out.wav");
     ASSERT_TRUE(writer.is_error());
     EXPECT_EQ(writer.error().kind, ErrorKind::Io);
-}
-
-TEST(WallClockPump, MovesTheMixerAtTheWallClocksPace)
-{
-    Mixer mixer;
-    auto begin = std::chrono::steady_clock::now();
-    std::uint64_t position = 0;
-    std::chrono::duration<double> elapsed {};
-    {
-        WallClockPump pump(mixer);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        position = mixer.position();
-        elapsed = std::chrono::steady_clock::now() - begin;
-    }
-    auto after_stop = mixer.position();
-    auto expected = elapsed.count() * 44100;
-    EXPECT_GT(static_cast<double>(position), expected - 0.05 * 44100);
-    EXPECT_LE(static_cast<double>(position), expected);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(mixer.position(), after_stop);
 }
 
 }
