@@ -235,6 +235,13 @@ Assembler& Assembler::set_target(std::string_view target)
     return *this;
 }
 
+Assembler& Assembler::call()
+{
+    begin_action(ActionCode::Call);
+    end_action();
+    return *this;
+}
+
 Assembler& Assembler::wait_for_frame(std::uint16_t frame, std::uint8_t skip_count)
 {
     begin_action(ActionCode::WaitForFrame);

@@ -18,7 +18,7 @@
 // with { ... }, try "e" { ... } catch { ... } finally { ... } (or try r:1 / try alone).
 // Other payloads: constants "a", "b"; jump L; if L; storeRegister 1; gotoFrame 3;
 // getUrl "url", "target"; waitForFrame 5, 2; setTarget "path"; gotoLabel "name";
-// waitForFrame2 2; getUrl2 0x40; gotoFrame2 play [bias]; raw 0x96 0x00 ... (any bytes).
+// waitForFrame2 2; getUrl2 0x40; gotoFrame2 play [bias]; call; raw 0x96 0x00 ... (any bytes).
 // Strings are UTF-8; for SWF versions before 6 they are written in the ANSI code page.
 
 #include "flash/avm1/opcodes.h"
@@ -95,6 +95,7 @@ public:
     Assembler& get_url(std::string_view url, std::string_view target);
     Assembler& get_url2(std::uint8_t flags);
     Assembler& set_target(std::string_view);
+    Assembler& call();  // the SWF 4 Call action, whose payload is empty
     Assembler& wait_for_frame(std::uint16_t frame, std::uint8_t skip_count);
     Assembler& wait_for_frame2(std::uint8_t skip_count);
 

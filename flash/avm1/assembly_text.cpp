@@ -435,6 +435,8 @@ private:
             TRY(expect("{"));
             m_assembler.begin_try(target);
             m_blocks.push_back(Block::Try);
+        } else if (word == "call") {
+            m_assembler.call();
         } else if (word == "raw") {
             std::vector<std::uint8_t> bytes;
             while (peek().kind == TokenKind::Number)

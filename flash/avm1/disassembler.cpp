@@ -149,23 +149,24 @@ private:
         return static_cast<std::size_t>(target);
     }
 
-    void line(std::string const& text)
+    void line(std::string const& text, std::size_t depth)
     {
-        m_text.append(2 * m_blocks.size(), ' ');
+        m_text.append(2 * depth, ' ');
         m_text += text;
         m_text += '\n';
     }
 
+    void line(std::string const& text) { line(text, m_blocks.size()); }
+
     void close_blocks(std::size_t offset)
     {
         while (!m_blocks.empty()) {
-            Block& block = m_blocks.back();
-            while (!block.transitions.empty() && block.transitions.front().first <= offset) {
-                std::string text = block.transitions.front().second;
-                block.transitions.erase(block.transitions.begin());
-                m_blocks.pop_back();
-                line(text);
-                m_blocks.push_back(block);
+            auto& transitions = m_blocks.back().transitions;
+            if (!transitions.empty() && transitions.front().first <= offset) {
+                std::string text = transitions.front().second;
+                transitions.erase(transitions.begin());
+                line(text, m_blocks.size() - 1);
+                continue;
             }
             if (m_blocks.back().end > offset)
                 break;
@@ -187,7 +188,8 @@ private:
     std::optional<std::string> simple(Action const& action)
     {
         auto info = action_info(action.code);
-        if (!info)
+        // Actions newer than the movie come out raw: the assembler refuses them.
+        if (!info || info->min_version > m_version)
             return std::nullopt;
         if (!info->has_payload)
             return std::string(info->name);
@@ -288,6 +290,9 @@ private:
         case ActionCode::WaitForFrame2:
             text = "waitForFrame2 " + std::to_string(reader.u8());
             break;
+        case ActionCode::Call:
+            text = "call";
+            break;
         default:
             return std::nullopt;
         }
@@ -314,7 +319,10 @@ private:
     // Opens a function, with or try block; false when its sizes do not fit the code.
     bool block(Action const& action)
     {
-        auto code = static_cast<ActionCode>(action.code);
+        auto info = action_info(action.code);
+        if (!info || info->min_version > m_version)
+            return false;
+        auto code = info->code;
         PayloadReader reader(action.payload);
         bool ok = true;
         if (code == ActionCode::DefineFunction || code == ActionCode::DefineFunction2) {
@@ -402,7 +410,7 @@ private:
         auto bytes = m_bytes.subspan(action.start, action.next - action.start);
         if (last && action.code == 0 && action.next == m_bytes.size())
             return;
-        if (auto target = jump_target(action); target && m_starts.count(*target)) {
+        if (auto target = jump_target(action); target && m_starts.count(*target) && m_version >= 4) {
             bool is_jump = action.code == static_cast<std::uint8_t>(ActionCode::Jump);
             std::string text = is_jump ? "jump " : "if ";
             text += label_name(*target);

@@ -30,10 +30,14 @@ Result<std::optional<Value>> Machine::lookup_scope(Frame& frame, Name name)
 Result<std::optional<Machine::PathReference>> Machine::split_variable_path(Frame& frame, std::string_view text)
 {
     std::size_t split = text.rfind(':');
-    if (split == std::string_view::npos)
+    if (split == std::string_view::npos) {
+        // A slash path without a colon, or one ending in "..", names a clip, not a variable.
+        if (text.find('/') != std::string_view::npos)
+            return std::optional<PathReference>();
         split = text.rfind('.');
-    if (split == std::string_view::npos)
-        return std::optional<PathReference>();
+        if (split == std::string_view::npos || (split > 0 && text[split - 1] == '.'))
+            return std::optional<PathReference>();
+    }
     Object* object = TRY(resolve_target_path(&frame, frame.target, text.substr(0, split)));
     if (!object && split == 0)
         object = frame.target;

@@ -155,6 +155,8 @@ void TestHost::goto_frame(ClipHandle handle, int frame, AfterGoto after)
     c.frame = std::clamp(frame, 0, c.total_frames - 1);
     c.playing = after == AfterGoto::Play;
     log.push_back("goto " + path_of(handle) + " " + std::to_string(c.frame + 1) + (c.playing ? " play" : " stop"));
+    if (on_goto)
+        on_goto(handle, c.frame);
 }
 
 void TestHost::play(ClipHandle handle)
@@ -408,6 +410,28 @@ int TestHost::next_highest_depth(ClipHandle parent)
     return highest + 1;
 }
 
+Matrix TestHost::matrix(ClipHandle handle)
+{
+    return exists(handle) ? clip(handle).matrix : Matrix {};
+}
+
+void TestHost::set_matrix(ClipHandle handle, Matrix const& matrix)
+{
+    if (exists(handle))
+        clip(handle).matrix = matrix;
+}
+
+ColorTransform TestHost::color_transform(ClipHandle handle)
+{
+    return exists(handle) ? clip(handle).color : ColorTransform {};
+}
+
+void TestHost::set_color_transform(ClipHandle handle, ColorTransform const& color)
+{
+    if (exists(handle))
+        clip(handle).color = color;
+}
+
 Rect TestHost::bounds(ClipHandle handle, ClipHandle)
 {
     if (!exists(handle))
@@ -463,7 +487,7 @@ void TestHost::draw(ClipHandle handle, DrawCommand const& command)
 
 void TestHost::start_sound(SoundStart const& start)
 {
-    log.push_back("sound " + start.export_name + " from " + std::to_string(static_cast<int>(start.offset_seconds)) + " x"
+    log.push_back("sound " + std::to_string(start.sound) + " " + start.export_name + " from " + std::to_string(static_cast<int>(start.offset_seconds)) + " x"
         + std::to_string(start.loops));
 }
 

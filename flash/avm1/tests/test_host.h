@@ -32,6 +32,8 @@ public:
         bool visible { true };
         std::map<std::string, PropertyValue> native;
         std::vector<DrawCommand> drawing;
+        Matrix matrix;
+        ColorTransform color;
     };
 
     TestHost();
@@ -41,6 +43,8 @@ public:
     Clip& clip(ClipHandle);
     // Called by remove_clip, so the test can tell the interpreter.
     std::function<void(ClipHandle)> on_remove;
+    // Called after goto_frame moved a clip (zero-based frame).
+    std::function<void(ClipHandle, int)> on_goto;
     // What attach_movie makes for a linkage name (frames and actions of the symbol).
     std::map<std::string, int> symbols;
 
@@ -88,6 +92,11 @@ public:
     void remove_clip(ClipHandle) override;
     void swap_depths(ClipHandle, int depth) override;
     int next_highest_depth(ClipHandle) override;
+
+    Matrix matrix(ClipHandle) override;
+    void set_matrix(ClipHandle, Matrix const&) override;
+    ColorTransform color_transform(ClipHandle) override;
+    void set_color_transform(ClipHandle, ColorTransform const&) override;
 
     Rect bounds(ClipHandle, ClipHandle space) override;
     Point local_to_global(ClipHandle, Point) override;
