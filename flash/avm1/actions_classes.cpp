@@ -33,6 +33,7 @@ Result<void> Machine::action_extends(Frame& frame, std::span<std::uint8_t const>
     if (!sub || !superclass.is_object())
         return {};
     Value super_prototype = TRY(get_member(superclass, m_names.prototype));
+    GcInhibitor inhibit(*this);
     Object* prototype = new_object(super_prototype.as_object());
     define(prototype, m_names.super_constructor, superclass, property_flags::hidden);
     TRY(set_member(subclass, m_names.prototype, prototype));
@@ -118,6 +119,8 @@ Result<void> Machine::run_try(Frame& frame, std::span<std::uint8_t const> payloa
         Value thrown = pending_throw ? take_thrown() : Value();
         bool returned = frame.returned;
         Value return_value = frame.return_value;
+        ValueRoot keep_thrown(*this, thrown);
+        ValueRoot keep_return(*this, return_value);
         frame.returned = false;
         frame.pc = catch_end;
         TRY(run_block(frame, catch_end, finally_end));

@@ -167,6 +167,8 @@ Result<void> Machine::action_init_array(Frame& frame, std::span<std::uint8_t con
 Result<void> Machine::action_init_object(Frame& frame, std::span<std::uint8_t const>)
 {
     double count = TRY(to_number(pop(frame)));
+    // The new object is only ours until it is pushed.
+    GcInhibitor inhibit(*this);
     Object* object = new_object();
     std::size_t pairs = count > 0 && std::isfinite(count) ? static_cast<std::size_t>(std::min(count, 1e9)) : 0;
     for (std::size_t i = 0; i < pairs && m_stack.size() > frame.stack_base; ++i) {

@@ -339,4 +339,9 @@ std::uint64_t Interpreter::action_count() const
     return m_machine->action_count();
 }
 
+std::size_t Interpreter::heap_size() const
+{
+    return m_machine->heap().size();
+}
+
 }

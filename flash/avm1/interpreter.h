@@ -140,8 +140,10 @@ public:
     // Rewind: discards every script object, variable, timer, listener and queued action.
     void reset();
 
-    // For tests and benchmarks: actions executed since construction.
+    // For tests, benchmarks and diagnostics: actions executed since construction, and script
+    // objects (and scopes) alive in the heap.
     std::uint64_t action_count() const;
+    std::size_t heap_size() const;
 
 private:
     std::unique_ptr<Machine> m_machine;

@@ -86,6 +86,8 @@ void Machine::reset()
     m_registered_classes.clear();
     m_timers.clear();
     m_pending_calls.clear();
+    m_running_calls.clear();
+    m_roots.clear();
     for (auto& queue : m_queues)
         queue.clear();
     std::fill(std::begin(m_keys_down), std::end(m_keys_down), false);
@@ -561,13 +563,16 @@ void Machine::run_queue()
 
 void Machine::run_pending_calls()
 {
-    auto calls = std::move(m_pending_calls);
+    // The calls being made stay traced: a collection may run while the first one runs.
+    m_running_calls = std::move(m_pending_calls);
     m_pending_calls.clear();
-    for (auto const& pending : calls) {
+    for (std::size_t i = 0; i < m_running_calls.size(); ++i) {
+        PendingCall pending = m_running_calls[i];
         RunScope run(*this);
         if (auto result = call(pending.function, pending.this_value, pending.arguments); result.is_error())
             report(result.error());
     }
+    m_running_calls.clear();
 }
 
 int Machine::add_timer(Timer timer)
@@ -655,7 +660,9 @@ Result<void> Machine::broadcast(Object* broadcaster, std::string_view message, s
     Object* list = listeners.as_object();
     if (!list)
         return {};
-    // A copy: listeners may remove themselves while being called.
+    // A copy: listeners may remove themselves while being called; it is kept alive by
+    // holding off collection meanwhile.
+    GcInhibitor inhibit(*this);
     std::vector<Value> targets;
     std::int64_t length = array_length(list);
     for (std::int64_t i = 0; i < length; ++i)
@@ -712,12 +719,16 @@ void Machine::collect_garbage()
         for (auto const& argument : timer.arguments)
             tracer.mark(argument);
     }
-    for (auto const& pending : m_pending_calls) {
-        tracer.mark(pending.function);
-        tracer.mark(pending.this_value);
-        for (auto const& argument : pending.arguments)
-            tracer.mark(argument);
+    for (auto const* calls : { &m_pending_calls, &m_running_calls }) {
+        for (auto const& pending : *calls) {
+            tracer.mark(pending.function);
+            tracer.mark(pending.this_value);
+            for (auto const& argument : pending.arguments)
+                tracer.mark(argument);
+        }
     }
+    for (auto const& value : m_roots)
+        tracer.mark(value);
     tracer.drain();
     // Sound objects are known weakly: one nobody refers to stops hearing about its sound.
     std::erase_if(m_sounds, [](auto const& entry) { return !entry.second->is_marked(); });

@@ -134,6 +134,7 @@ public:
     int version() const { return m_version; }
     bool case_sensitive() const { return m_version >= 7; }
     Heap& heap() { return m_heap; }
+    Heap const& heap() const { return m_heap; }
     AtomTable& atoms() { return m_atoms; }
     Builtins& builtins() { return m_builtins; }
     Names const& names() const { return m_names; }
@@ -279,6 +280,18 @@ public:
         Machine& m_machine;
     };
 
+    // Keeps a value alive while C++ code holds it across script calls.
+    class ValueRoot {
+    public:
+        ValueRoot(Machine& machine, Value const& value) : m_machine(machine) { m_machine.m_roots.push_back(value); }
+        ~ValueRoot() { m_machine.m_roots.pop_back(); }
+        ValueRoot(ValueRoot const&) = delete;
+        ValueRoot& operator=(ValueRoot const&) = delete;
+
+    private:
+        Machine& m_machine;
+    };
+
     // Brackets one outermost run (an action list, an event, a timer): the time budget starts
     // when the outermost one does.
     class RunScope {
@@ -297,6 +310,7 @@ public:
 private:
     friend class GcInhibitor;
     friend class RunScope;
+    friend class ValueRoot;
 
     void install_builtins();
     Result<Object*> check_heap();
@@ -396,6 +410,8 @@ private:
     std::vector<Timer> m_timers;
     int m_last_timer_id { 0 };
     std::vector<PendingCall> m_pending_calls;
+    std::vector<PendingCall> m_running_calls;
+    std::vector<Value> m_roots;
     std::deque<QueuedAction> m_queues[3];
     bool m_running_queue { false };
     bool m_keys_down[256] {};

@@ -41,6 +41,8 @@ Result<Value> Machine::to_primitive(Value const& value, PrimitiveHint hint)
         return value;
     if (object->kind() == ObjectKind::DisplayObject)
         return value;
+    // The caller may hold other values across the conversion's script call.
+    GcInhibitor inhibit(*this);
     bool wants_string = hint == PrimitiveHint::String
         || (hint == PrimitiveHint::None && object->kind() == ObjectKind::Date && m_version > 5);
     Value result = TRY(call_method(value, wants_string ? m_names.to_string : m_names.value_of, {}));
@@ -97,6 +99,7 @@ Result<String> Machine::to_string(Value const& value)
         Object* object = value.as_object();
         if (auto* display = object->display_object())
             return String(m_host.exists(display->handle) ? dot_path(display->handle) : std::string());
+        GcInhibitor inhibit(*this);
         auto method = TRY(find_member(object, m_names.to_string, value));
         if (!method || !method->as_object() || !method->as_object()->is_function())
             return String("[type Object]");
