@@ -100,10 +100,22 @@ display::DisplayObject* KeyboardInput::focus() const
 
 void KeyboardInput::set_focus(display::DisplayObject* object)
 {
-    m_focus = object && focusable(*object) ? object->id() : 0;
+    auto* previous = focus();
+    if (object && !focusable(*object))
+        object = nullptr;
+    m_focus = object ? object->id() : 0;
     m_caret = 0;
     if (object && object->kind() == display::ObjectKind::EditText)
         m_caret = field_text(static_cast<display::EditText const&>(*object)).size();
+    m_host.focus_changed(previous, object);
+}
+
+void KeyboardInput::set_caret(std::size_t caret)
+{
+    auto* focused = focus();
+    if (!focused || focused->kind() != display::ObjectKind::EditText)
+        return;
+    m_caret = std::min(caret, field_text(static_cast<display::EditText const&>(*focused)).size());
 }
 
 bool KeyboardInput::shows_focus_rectangle() const
@@ -118,13 +130,14 @@ void KeyboardInput::click(double x, double y)
         return object.kind() == display::ObjectKind::EditText && is_input_field(static_cast<display::EditText const&>(object));
     });
     if (!field) {
-        m_focus = 0;
+        set_focus(nullptr);
         return;
     }
     auto inverse = display::invert(field->concatenated_matrix());
     if (!inverse)
         return;
-    m_focus = field->id();
+    if (focus() != field)
+        set_focus(field);
     m_caret = caret_at(static_cast<display::EditText const&>(*field), inverse->map_x(x, y), inverse->map_y(x, y), m_metrics);
 }
 
@@ -165,12 +178,13 @@ void KeyboardInput::activate(display::Button& button)
 
 void KeyboardInput::type(display::EditText& field, int virtual_key, char32_t character)
 {
-    if (auto key = edit_key(virtual_key)) {
+    auto const before = field_text(field);
+    if (auto key = edit_key(virtual_key))
         m_caret = edit(field, m_caret, *key);
-        return;
-    }
-    if (character != 0)
+    else if (character != 0)
         m_caret = type_character(field, m_caret, character);
+    if (field_text(field) != before)
+        m_host.text_typed(field);
 }
 
 void KeyboardInput::key_down(int virtual_key, char32_t character)

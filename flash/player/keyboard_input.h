@@ -42,6 +42,8 @@ public:
     display::DisplayObject* focus() const;
     void set_focus(display::DisplayObject*);
     std::size_t caret() const { return m_caret; }
+    // Within the focused field's text.
+    void set_caret(std::size_t);
     // A button focused with Tab shows the focus rectangle.
     bool shows_focus_rectangle() const;
 

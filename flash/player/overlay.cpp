@@ -2,6 +2,8 @@
 
 #include "flash/player/text_editing.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -39,6 +41,24 @@ void draw_focus(QImage& target, render::StageView const& view, KeyboardInput con
         painter.setPen(QPen(QColor(255, 255, 0), 2));
         painter.drawRect(rect);
     }
+}
+
+void draw_note(QImage& target, std::string const& text)
+{
+    if (text.empty() || target.isNull())
+        return;
+    QPainter painter(&target);
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Zen Hei") });
+    font.setPixelSize(std::max(10, std::min(16, target.height() / 20)));
+    painter.setFont(font);
+    QFontMetrics const metrics(font);
+    int const band = metrics.height() + 8;
+    QRect const area(0, target.height() - band, target.width(), band);
+    painter.fillRect(area, QColor(0, 0, 0, 180));
+    painter.setPen(Qt::white);
+    painter.drawText(area.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, area.width() - 12));
 }
 
 }

@@ -27,6 +27,9 @@ constexpr std::size_t max_warnings = 256;
 // frames cost more than they last still loses time, but in bounded steps.
 constexpr int max_stream_catch_up_frames = 30;
 
+// How long the note about a stopped script stays over the frame.
+constexpr double note_milliseconds = 4000;
+
 render::Quality render_quality(Quality quality)
 {
     switch (quality) {
@@ -46,8 +49,7 @@ render::Quality render_quality(Quality quality)
 
 struct Player::Impl {
     PlayerCallbacks callbacks;
-    ScaleMode scale_mode { ScaleMode::ShowAll };
-    Quality quality { Quality::High };
+    player::PlayerSettings settings;
     bool audio_enabled { true };
     bool loading { false };
     bool failed { false };
@@ -69,8 +71,11 @@ struct Player::Impl {
 
     std::shared_ptr<display::Library const> library;
     std::unique_ptr<player::SoundLibrary> sounds;
+    std::unique_ptr<player::SessionContext> context;
     std::unique_ptr<player::Session> session;
     player::FrameClock frame_clock;
+    std::string note;              // over the frame while note_left_ms lasts
+    double note_left_ms { 0 };
 
     void warn(std::string message)
     {
@@ -78,26 +83,15 @@ struct Player::Impl {
             warnings.push_back(std::move(message));
     }
 
-    void apply_audio_enabled()
-    {
-        audio::SoundTransform master;
-        if (!audio_enabled)
-            master.volume = 0;
-        mixer.set_master_transform(master);
-    }
-
-    void silence()
-    {
-        mixer.reset();
-        apply_audio_enabled();
-    }
-
     void clear()
     {
         session.reset();
+        context.reset();
         sounds.reset();
         library.reset();
-        silence();
+        mixer.reset();
+        note.clear();
+        note_left_ms = 0;
         failed = false;
         failure_reason.clear();
         warnings.clear();
@@ -114,7 +108,7 @@ struct Player::Impl {
     void start_session()
     {
         session.reset();
-        session = std::make_unique<player::Session>(library, *sounds, mixer, fonts);
+        session = std::make_unique<player::Session>(*context);
         frame_clock.reset();
         // The first frame shows at once, as the historic control showed it on load.
         step();
@@ -122,10 +116,33 @@ struct Player::Impl {
 
     void step()
     {
+        note_left_ms = std::max(note_left_ms - frame_milliseconds(), 0.0);
         session->step();
         for (auto& warning : session->host().take_warnings())
             warn(std::move(warning));
         update_cursor();
+    }
+
+    double frame_milliseconds() const { return 1000 / std::clamp(library->frame_rate(), 1.0, 120.0); }
+
+    void make_context(std::filesystem::path const& folder, std::size_t file_size)
+    {
+        context = std::make_unique<player::SessionContext>(player::SessionContext {
+            library, *sounds, mixer, fonts, settings, folder, file_size,
+            [this](std::string const& line) {
+                if (callbacks.trace)
+                    callbacks.trace(line);
+            },
+            [this](std::string const& url, std::string const& window) {
+                if (callbacks.get_url)
+                    callbacks.get_url(url, window);
+            },
+            [this](std::string message) { warn(std::move(message)); },
+            [this](std::string message) {
+                warn("a script was stopped: " + message);
+                note = "A script in this movie was stopped: " + message;
+                note_left_ms = note_milliseconds;
+            } });
     }
 
     void load(std::span<std::uint8_t const> bytes, std::filesystem::path const& folder)
@@ -145,6 +162,7 @@ struct Player::Impl {
         for (auto& warning : sound_warnings)
             warn(std::move(warning));
         frame_clock.set_frame_rate(library->frame_rate());
+        make_context(folder, bytes.size());
         start_session();
     }
 
@@ -166,7 +184,7 @@ struct Player::Impl {
     {
         if (viewport_width <= 0 || viewport_height <= 0)
             return {};
-        return player::compute_viewport(scale_mode, stage_width(), stage_height(), viewport_width, viewport_height);
+        return player::compute_viewport(settings.scale_mode, stage_width(), stage_height(), viewport_width, viewport_height);
     }
 
     // Viewport pixels → stage twips.
@@ -228,7 +246,7 @@ void Player::rewind()
 {
     if (!m_impl->session)
         return;
-    m_impl->silence();
+    m_impl->mixer.reset();
     m_impl->start_session();
     m_impl->session->root().stop();
     // The first frame's own sounds started as it ran; a rewind leaves the movie silent.
@@ -253,7 +271,7 @@ void Player::goto_frame(int frame_index_zero_based)
         return;
     auto& root = m_impl->session->root();
     root.goto_frame(std::max(frame_index_zero_based, 0) + 1, root.playing() ? display::AfterGoto::Play : display::AfterGoto::Stop);
-    m_impl->session->stage().run_queued_actions();
+    m_impl->session->run_queued();
     m_impl->update_cursor();
 }
 
@@ -261,6 +279,7 @@ int Player::advance(std::chrono::nanoseconds elapsed)
 {
     if (!m_impl->session)
         return 0;
+    m_impl->session->add_time(std::chrono::duration<double, std::milli>(std::max(elapsed, std::chrono::nanoseconds(0))).count());
     int const frames = m_impl->steps_due(elapsed);
     for (int i = 0; i < frames; ++i)
         m_impl->step();
@@ -269,12 +288,14 @@ int Player::advance(std::chrono::nanoseconds elapsed)
 
 void Player::tick()
 {
-    if (m_impl->session)
-        m_impl->step();
+    if (!m_impl->session)
+        return;
+    m_impl->session->add_time(m_impl->frame_milliseconds());
+    m_impl->step();
 }
 
-void Player::set_scale_mode(ScaleMode mode) { m_impl->scale_mode = mode; }
-void Player::set_quality(Quality quality) { m_impl->quality = quality; }
+void Player::set_scale_mode(ScaleMode mode) { m_impl->settings.scale_mode = mode; }
+void Player::set_quality(Quality quality) { m_impl->settings.quality = quality; }
 
 void Player::render(QImage& target)
 {
@@ -294,8 +315,10 @@ void Player::render(QImage& target)
     }
     auto const view = m_impl->viewport();
     render::StageView stage_view { view.scale_x, view.scale_y, view.offset_x, view.offset_y };
-    display::render_stage(m_impl->session->stage(), *m_impl->canvas, stage_view, render_quality(m_impl->quality));
+    display::render_stage(m_impl->session->stage(), *m_impl->canvas, stage_view, render_quality(m_impl->settings.quality));
     player::draw_focus(frame, stage_view, m_impl->session->keyboard(), m_impl->fonts);
+    if (m_impl->note_left_ms > 0)
+        player::draw_note(frame, m_impl->note);
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, frame);
@@ -342,10 +365,10 @@ void Player::key_down(int key_code, char32_t character)
         m_impl->session->key_down(key_code, character);
 }
 
-void Player::key_up(int key_code, char32_t)
+void Player::key_up(int key_code, char32_t character)
 {
     if (m_impl->session)
-        m_impl->session->key_up(key_code);
+        m_impl->session->key_up(key_code, character);
 }
 
 void Player::set_audio_enabled(bool enabled)
@@ -357,7 +380,6 @@ void Player::set_audio_enabled(bool enabled)
         m_impl->pump.reset();
     else
         m_impl->pump = std::make_unique<audio::WallClockPump>(m_impl->mixer);
-    m_impl->apply_audio_enabled();
 }
 
 std::size_t Player::mix_audio(std::span<std::int16_t> interleaved_stereo)

@@ -136,7 +136,8 @@ void PointerInput::release(double x, double y)
 
 bool PointerInput::hand_cursor() const
 {
-    return live(m_hovered) != nullptr;
+    auto* target = live(m_hovered);
+    return target && m_host.shows_hand(*target);
 }
 
 }

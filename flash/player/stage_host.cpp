@@ -71,6 +71,86 @@ std::uint32_t clip_event_flag(PointerEvent event)
     return 0;
 }
 
+avm1::ClipEvent script_event(PointerEvent event)
+{
+    switch (event) {
+    case PointerEvent::RollOver:
+        return avm1::ClipEvent::RollOver;
+    case PointerEvent::RollOut:
+        return avm1::ClipEvent::RollOut;
+    case PointerEvent::Press:
+        return avm1::ClipEvent::Press;
+    case PointerEvent::Release:
+        return avm1::ClipEvent::Release;
+    case PointerEvent::ReleaseOutside:
+        return avm1::ClipEvent::ReleaseOutside;
+    case PointerEvent::DragOver:
+    case PointerEvent::MenuDragOver:
+        return avm1::ClipEvent::DragOver;
+    case PointerEvent::DragOut:
+    case PointerEvent::MenuDragOut:
+        return avm1::ClipEvent::DragOut;
+    }
+    return avm1::ClipEvent::Press;
+}
+
+std::optional<avm1::ClipEvent> broadcast_event(std::uint32_t flag)
+{
+    namespace f = swf::clip_event;
+    switch (flag) {
+    case f::MouseDown:
+        return avm1::ClipEvent::MouseDown;
+    case f::MouseUp:
+        return avm1::ClipEvent::MouseUp;
+    case f::MouseMove:
+        return avm1::ClipEvent::MouseMove;
+    case f::KeyDown:
+        return avm1::ClipEvent::KeyDown;
+    case f::KeyUp:
+        return avm1::ClipEvent::KeyUp;
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr avm1::ClipEvent pointer_handlers[] = { avm1::ClipEvent::Press, avm1::ClipEvent::Release, avm1::ClipEvent::ReleaseOutside,
+                                                 avm1::ClipEvent::RollOver, avm1::ClipEvent::RollOut, avm1::ClipEvent::DragOver,
+                                                 avm1::ClipEvent::DragOut };
+
+avm1::ClipHandle handle(display::DisplayObject const& object)
+{
+    return { object.id() };
+}
+
+void run_now(avm1::Interpreter& scripts, display::MovieClip& clip, std::span<std::uint8_t const> actions)
+{
+    // A script that stops has told the host why (script_stopped); the movie goes on.
+    auto ran = scripts.run_init_actions(handle(clip), actions);
+    static_cast<void>(ran);
+}
+
+// A script member set to false (or 0); an absent or undefined member is not.
+bool is_false(std::optional<avm1::PropertyValue> const& value)
+{
+    if (!value)
+        return false;
+    if (auto const* b = std::get_if<bool>(&*value))
+        return !*b;
+    if (auto const* n = std::get_if<double>(&*value))
+        return *n == 0;
+    return false;
+}
+
+// The clip whose variables a field shows: the timeline that holds it.
+display::MovieClip* owner_of(display::DisplayObject& object)
+{
+    for (auto* parent = object.parent(); parent; parent = parent->parent()) {
+        if (parent->kind() == display::ObjectKind::MovieClip)
+            return static_cast<display::MovieClip*>(parent);
+    }
+    return nullptr;
+}
+
 constexpr std::uint32_t pointer_event_flags = swf::clip_event::RollOver | swf::clip_event::RollOut | swf::clip_event::Press
     | swf::clip_event::Release | swf::clip_event::ReleaseOutside | swf::clip_event::DragOver | swf::clip_event::DragOut;
 
@@ -101,6 +181,103 @@ StageHost::StageHost(SoundLibrary const& sounds, audio::Mixer& mixer)
 {
 }
 
+void StageHost::run_actions(display::MovieClip& clip, std::span<std::uint8_t const> actions)
+{
+    // The stage has put its queue in the historic player's order; each entry runs now.
+    if (m_scripts)
+        run_now(*m_scripts, clip, actions);
+}
+
+void StageHost::clip_event(display::MovieClip& clip, display::ClipEvent event)
+{
+    if (!m_scripts)
+        return;
+    switch (event) {
+    case display::ClipEvent::Construct:
+        m_scripts->queue_construct(handle(clip));
+        m_scripts->run_queue();
+        break;
+    case display::ClipEvent::Load:
+        m_scripts->run_event(handle(clip), avm1::ClipEvent::Load);
+        break;
+    case display::ClipEvent::EnterFrame:
+        m_scripts->run_event(handle(clip), avm1::ClipEvent::EnterFrame);
+        break;
+    case display::ClipEvent::Unload:
+        m_scripts->run_event(handle(clip), avm1::ClipEvent::Unload);
+        break;
+    }
+}
+
+void StageHost::run_init_actions(display::MovieClip& clip, std::uint16_t, std::span<std::uint8_t const> actions)
+{
+    if (m_scripts)
+        run_now(*m_scripts, clip, actions);
+}
+
+void StageHost::object_created(display::DisplayObject& object)
+{
+    if (object.kind() != display::ObjectKind::EditText)
+        return;
+    auto& field = static_cast<display::EditText&>(object);
+    if (field.variable_name().empty())
+        return;
+    m_bound_fields.push_back(field.id());
+    // A variable that has no value yet takes the field's own text.
+    auto* owner = owner_of(field);
+    if (m_scripts && owner && m_scripts->variable_text(handle(*owner), field.variable_name()).empty() && !field.text().empty())
+        m_scripts->set_variable_text(handle(*owner), field.variable_name(), field.text());
+}
+
+void StageHost::object_removed(display::DisplayObject& object)
+{
+    m_removed.push_back(object.id());
+}
+
+void StageHost::settle(display::Stage& stage)
+{
+    for (auto id : m_removed) {
+        if (m_scripts)
+            m_scripts->clip_removed({ id });
+        std::erase(m_bound_fields, id);
+    }
+    m_removed.clear();
+    sync_bound_fields(stage);
+}
+
+void StageHost::sync_bound_fields(display::Stage& stage)
+{
+    if (!m_scripts)
+        return;
+    for (auto id : m_bound_fields) {
+        auto* object = stage.object(id);
+        if (!object || object->removed())
+            continue;
+        auto& field = static_cast<display::EditText&>(*object);
+        auto* owner = owner_of(field);
+        if (!owner)
+            continue;
+        auto value = m_scripts->variable_text(handle(*owner), field.variable_name());
+        if (value != field.html_source())
+            field.set_value(value);
+    }
+}
+
+void StageHost::focus_changed(display::DisplayObject* old_focus, display::DisplayObject* new_focus)
+{
+    if (m_scripts && old_focus != new_focus)
+        m_scripts->focus_changed(old_focus ? handle(*old_focus) : avm1::ClipHandle {}, new_focus ? handle(*new_focus) : avm1::ClipHandle {});
+}
+
+void StageHost::text_typed(display::EditText& field)
+{
+    if (!m_scripts)
+        return;
+    if (auto* owner = owner_of(field); owner && !field.variable_name().empty())
+        m_scripts->set_variable_text(handle(*owner), field.variable_name(), field.text());
+    m_scripts->text_changed(handle(field));
+}
+
 void StageHost::start(std::shared_ptr<audio::Sound const> const& sound, swf::SoundInfo const& info, audio::OwnerId owner)
 {
     // Frames run when the mixer has played up to them, so its position is the frame's time.
@@ -117,23 +294,38 @@ void StageHost::start_sound(display::MovieClip& clip, std::uint16_t sound_id, sw
 
 bool StageHost::is_pointer_target(display::DisplayObject const& object) const
 {
+    bool const enabled = !m_scripts || !is_false(m_scripts->member(handle(object), "enabled"));
     if (object.kind() == display::ObjectKind::Button)
-        return true;
-    if (object.kind() != display::ObjectKind::MovieClip)
+        return enabled;
+    if (object.kind() != display::ObjectKind::MovieClip || !enabled)
         return false;
-    return std::any_of(object.clip_actions().begin(), object.clip_actions().end(),
-                       [](swf::ClipAction const& action) { return (action.events & pointer_event_flags) != 0; });
+    bool const has_records = std::any_of(object.clip_actions().begin(), object.clip_actions().end(),
+                                         [](swf::ClipAction const& action) { return (action.events & pointer_event_flags) != 0; });
+    if (has_records || !m_scripts)
+        return has_records;
+    return std::any_of(std::begin(pointer_handlers), std::end(pointer_handlers),
+                       [&](avm1::ClipEvent event) { return m_scripts->has_event_handler(handle(object), event); });
+}
+
+bool StageHost::shows_hand(display::DisplayObject const& object) const
+{
+    return !m_scripts || !is_false(m_scripts->member(handle(object), "useHandCursor"));
 }
 
 void StageHost::pointer_event(display::DisplayObject& target, PointerEvent event)
 {
     if (target.removed())
         return;
+    auto& stage = target.stage();
+    auto const id = target.id();
     if (target.kind() == display::ObjectKind::Button)
         button_event(static_cast<display::Button&>(target), event);
     else if (target.kind() == display::ObjectKind::MovieClip)
         clip_event_records(static_cast<display::MovieClip&>(target), clip_event_flag(event));
-    target.stage().run_queued_actions();
+    // The script handlers (onPress, onRelease, ...) come after the records.
+    if (m_scripts && stage.object(id) && !stage.object(id)->removed())
+        m_scripts->run_event({ id }, script_event(event));
+    stage.run_queued_actions();
 }
 
 void StageHost::button_event(display::Button& button, PointerEvent event)
@@ -191,10 +383,17 @@ void StageHost::stream_stop(display::MovieClip& clip)
 
 void StageHost::broadcast_clip_event(display::Stage& stage, std::uint32_t event_flag)
 {
+    auto const script_event = broadcast_event(event_flag);
     for (auto id : clip_ids(stage)) {
-        if (auto* object = stage.object(id))
-            clip_event_records(static_cast<display::MovieClip&>(*object), event_flag);
+        auto* object = stage.object(id);
+        if (!object || object->removed())
+            continue;
+        clip_event_records(static_cast<display::MovieClip&>(*object), event_flag);
+        if (m_scripts && script_event)
+            m_scripts->queue_event({ id }, *script_event);
     }
+    if (m_scripts)
+        m_scripts->run_queue();
     stage.run_queued_actions();
 }
 

@@ -1,6 +1,7 @@
 // The headless tool as a test harness runs it: a process with arguments, an exit code, one line
 // on stderr when it fails, and the files it writes.
 
+#include "flash/avm1/assembler.h"
 #include "signal_analysis.h"
 #include "test_movies.h"
 
@@ -158,12 +159,22 @@ TEST_F(Tool, AClickPressesAButton)
     EXPECT_EQ(pixel(QImage(q(png)), 45, 45), green);
 }
 
-TEST_F(Tool, TraceAloneRunsTheMovie)
+// Frame scripts that trace their frame; the third frame stops the movie.
+TEST_F(Tool, TracePrintsTheMoviesLinesAsTheyCome)
 {
-    auto movie = folder.write("still.swf", still_movie());
+    swf::MovieBuilder builder({ .width = 50, .height = 50, .frame_rate = 10 });
+    for (std::string const line : { "one", "two", "three" }) {
+        auto script = avm1::assemble("push \"" + line + "\"; trace" + (line == "three" ? "; stop" : ""), 6);
+        ASSERT_FALSE(script.is_error());
+        builder.do_action(script.release_value());
+        builder.show_frame();
+    }
+    auto movie = folder.write("trace.swf", builder.write());
     auto run = run_tool({ "--trace", "--ticks", "5", q(movie) });
     EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "one\ntwo\nthree\n");
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run_tool({ "--ticks", "5", q(movie) }).out, "");
 }
 
 }

@@ -53,7 +53,8 @@ protected:
     {
         auto library = display::Library::create(std::move(movie));
         sounds = std::make_unique<SoundLibrary>(*library, warnings);
-        session = std::make_unique<Session>(library, *sounds, mixer, fonts);
+        context = std::make_unique<SessionContext>(SessionContext { library, *sounds, mixer, fonts, settings });
+        session = std::make_unique<Session>(*context);
         session->step();
     }
 
@@ -68,14 +69,14 @@ protected:
     {
         for (char32_t c : characters) {
             session->key_down(c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c), c);
-            session->key_up(c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c));
+            session->key_up(c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c), c);
         }
     }
 
     void press(int virtual_key)
     {
         session->key_down(virtual_key, 0);
-        session->key_up(virtual_key);
+        session->key_up(virtual_key, 0);
     }
 
     // A click at stage pixels.
@@ -88,7 +89,9 @@ protected:
     std::vector<std::string> warnings;
     audio::Mixer mixer;
     render::QtDeviceFonts fonts;
+    PlayerSettings settings;
     std::unique_ptr<SoundLibrary> sounds;
+    std::unique_ptr<SessionContext> context;
     std::unique_ptr<Session> session;
 };
 
@@ -175,7 +178,7 @@ TEST_F(Keyboard, TabGoesThroughFieldsAndButtonsInReadingOrder)
     session->key_down(Shift, 0);
     press(Tab);
     EXPECT_EQ(session->keyboard().focus()->name(), "lower");
-    session->key_up(Shift);
+    session->key_up(Shift, 0);
     EXPECT_FALSE(session->keyboard().is_down(Shift));
 }
 
