@@ -94,6 +94,8 @@ avm1::ClipEvent script_event(PointerEvent event)
     return avm1::ClipEvent::Press;
 }
 
+// The script handler every clip hears with the onClipEvent records. A clip's onKeyDown and
+// onKeyUp are only for the clip that has the focus; Key listeners hear every key.
 std::optional<avm1::ClipEvent> broadcast_event(std::uint32_t flag)
 {
     namespace f = swf::clip_event;
@@ -104,10 +106,6 @@ std::optional<avm1::ClipEvent> broadcast_event(std::uint32_t flag)
         return avm1::ClipEvent::MouseUp;
     case f::MouseMove:
         return avm1::ClipEvent::MouseMove;
-    case f::KeyDown:
-        return avm1::ClipEvent::KeyDown;
-    case f::KeyUp:
-        return avm1::ClipEvent::KeyUp;
     default:
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace flash::player::test {
 namespace {
 
@@ -207,6 +209,57 @@ TEST_F(PlayerLoad, AFailureGivesWayToTheNextMovieAndUnloadEmpties)
     player.unload();
     EXPECT_EQ(player.state(), PlayerState::Empty);
     EXPECT_EQ(player.frame_count(), 0);
+}
+
+// A movie with a little of everything the player drives: a button, a sprite, a sound, a script.
+swf::Bytes busy_movie()
+{
+    swf::MovieBuilder movie({ .width = 100, .height = 100, .frame_rate = 10 });
+    auto parts = define_button_parts(movie);
+    auto button = movie.define(three_state_button(parts.up, parts.over, parts.down, parts.hit));
+    auto sound = movie.define(tone(441, 441));
+    swf::SpriteBuilder sprite;
+    sprite.place(1, parts.up);
+    sprite.add(start_sound(sound));
+    sprite.show_frame();
+    sprite.remove(1);
+    sprite.show_frame();
+    auto sprite_id = movie.define_sprite(sprite);
+    movie.place(1, button);
+    movie.place(2, sprite_id, { .matrix = swf::translate_px(40, 40), .name = "mc" });
+    // trace(mc._x): push "mc"; getVariable; push "_x"; getMember; trace
+    movie.do_action({ 0x96, 0x04, 0x00, 0x00, 'm', 'c', 0x00, 0x1C, 0x96, 0x04, 0x00, 0x00, '_', 'x', 0x00, 0x4E, 0x26, 0x00 });
+    movie.show_frame();
+    movie.show_frame();
+    return movie.write();
+}
+
+// Bytes of a movie changed here and there, each variant loaded and played with the mouse and
+// keys: whatever the reader lets through, nothing breaks (run under the sanitizers).
+TEST_F(PlayerLoad, MutatedMoviesNeverBreakThePlayer)
+{
+    auto const original = busy_movie();
+    std::mt19937 random(20240601);
+    for (int variant = 0; variant < 300; ++variant) {
+        auto bytes = original;
+        int const changes = 1 + variant % 4;
+        for (int i = 0; i < changes; ++i) {
+            auto const at = std::uniform_int_distribution<std::size_t>(8, bytes.size() - 1)(random);
+            bytes[at] = static_cast<std::uint8_t>(random());
+        }
+        Player player;
+        player.load_bytes(std::move(bytes));
+        for (int frame = 0; frame < 3; ++frame) {
+            player.tick();
+            player.mouse_move(50, 50);
+            player.mouse_down(50, 50, MouseButton::Left);
+            player.mouse_up(60, 60, MouseButton::Left);
+            player.key_down(65, U'a');
+            pull_left(player, 4410);
+        }
+        auto image = render(player, 50, 50);
+        EXPECT_FALSE(image.isNull());
+    }
 }
 
 TEST_F(PlayerLoad, CompressedMoviesPlayLikePlainOnes)
