@@ -23,7 +23,7 @@ inline constexpr std::size_t max_tags = 1u << 18;
 inline constexpr std::size_t max_records = 1u << 21;
 
 inline constexpr std::size_t max_shape_records = 1u << 18;   // edges and style changes per shape
-inline constexpr std::size_t max_styles = 1u << 12;          // fill or line styles per style array
+inline constexpr std::size_t max_styles = 1u << 15;          // fill or line styles per style array (traced bitmaps have thousands)
 inline constexpr std::size_t max_gradient_records = 15;
 inline constexpr std::size_t max_font_glyphs = 0xFFFF;
 inline constexpr std::size_t max_text_records = 1u << 16;    // per DefineText, glyph entries included

@@ -148,6 +148,7 @@ struct HostileCase {
     Outcome outcome;
     ErrorKind kind;
     char const* message;
+    friend void PrintTo(HostileCase const& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<HostileCase> const& hostile_cases()

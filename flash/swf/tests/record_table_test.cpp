@@ -48,6 +48,7 @@ struct RecordCase {
     int version;
     RecordValue value;
     Bytes bytes;
+    friend void PrintTo(RecordCase const& row, std::ostream* out) { *out << row.name; }
 };
 
 constexpr Rgba red { 255, 0, 0, 255 };

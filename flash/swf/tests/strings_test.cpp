@@ -12,6 +12,7 @@ struct StringCase {
     int swf_version;
     std::string bytes;
     std::string utf8;
+    friend void PrintTo(StringCase const& row, std::ostream* out) { *out << row.name; }
 };
 
 std::string const replacement = "\xEF\xBF\xBD";

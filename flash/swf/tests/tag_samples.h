@@ -4,6 +4,7 @@
 
 #include "flash/swf/movie.h"
 
+#include <ostream>
 #include <vector>
 
 namespace flash::swf::samples {
@@ -13,6 +14,7 @@ struct TagSample {
     std::uint16_t code;
     std::uint8_t swf_version;
     TagBody body;
+    friend void PrintTo(TagSample const& sample, std::ostream* out) { *out << sample.name; }
 };
 
 std::vector<TagSample> const& tag_samples();
