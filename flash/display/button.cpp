@@ -47,6 +47,8 @@ void Button::apply_record(DisplayObject& object, swf::ButtonRecord const& record
 
 DisplayObject* Button::create(DisplayList& list, swf::ButtonRecord const& record)
 {
+    if (removed())
+        return nullptr;
     auto object = stage().make_object(record.character_id, *this, record.depth);
     if (!object)
         return nullptr;

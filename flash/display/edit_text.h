@@ -70,13 +70,14 @@ public:
     void set_background_color(Rgba color) { m_background_color = color; }
 
     std::vector<TextSpan> const& spans() const { return m_spans; }
+    // Formatted text as it is (TextField.setTextFormat rewrites the spans it covers).
+    void set_spans(std::vector<TextSpan>);
     TextLayout const& layout() const { return m_layout; }
 
     Rect local_bounds() const override { return m_box; }
     bool hit_test_local(double x, double y, HitVisibility) const override;
 
 private:
-    void set_spans(std::vector<TextSpan>);
     void relayout();
     std::shared_ptr<Font const> embedded_font(TextFormat const&) const;
 

@@ -42,6 +42,8 @@ void MovieClip::goto_frame(int frame, AfterGoto after)
         stop();
     else
         play();
+    if (removed())
+        return;
     frame = std::max(frame, 1);
     if (frame != m_current_frame)
         run_goto(frame);
@@ -163,7 +165,8 @@ DisplayObject* MovieClip::instantiate(std::uint16_t character_id, int depth, Cre
 
 DisplayObject* MovieClip::insert_new(std::unique_ptr<DisplayObject> object, Creation const& creation, Placement const& placement)
 {
-    if (!object)
+    // A removed clip only waits to be destroyed; what it would adopt would go with it unseen.
+    if (!object || removed())
         return nullptr;
     if (creation.name)
         object->set_name(*creation.name);

@@ -35,7 +35,8 @@ public:
     void play();
     void stop();
     // Frame numbers below 1 mean 1; past the end, the last frame shows but its actions do not
-    // run. A goto to the current frame does nothing. The new frame's actions are queued.
+    // run. A goto to the current frame does nothing. The new frame's actions are queued. A
+    // removed clip (a script may still hold it during its unload) does not move.
     void goto_frame(int frame, AfterGoto);
     bool goto_label(std::string_view label, AfterGoto);
     // One frame on or back, then stopped; at either end nothing moves.

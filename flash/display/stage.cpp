@@ -259,6 +259,9 @@ void Stage::retire(std::unique_ptr<DisplayObject> object)
     while (!pending.empty()) {
         auto* current = pending.back();
         pending.pop_back();
+        // A hook below may already have taken a descendant off on its own.
+        if (current->m_removed)
+            continue;
         current->m_removed = true;
         if (current->kind() == ObjectKind::MovieClip) {
             auto& clip = static_cast<MovieClip&>(*current);

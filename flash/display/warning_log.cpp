@@ -1,9 +1,13 @@
 #include "flash/display/warning_log.h"
 
+#include <algorithm>
+
 namespace flash::display {
 
 void WarningLog::add(std::string message)
 {
+    if (std::find(m_messages.begin(), m_messages.end(), message) != m_messages.end())
+        return;
     if (m_messages.size() >= max_messages) {
         ++m_dropped;
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // WarningLog: the problems met while building definitions and playing (a bitmap that does not
-// decode, a placement refused by a limit). Kept for the player and tests to show; bounded, so a
-// hostile movie cannot grow it without end.
+// decode, a placement refused by a limit). Kept for the player and tests to show; a warning that
+// comes again is kept once, and the log is bounded, so a hostile movie cannot grow it without end.
 
 #include <cstddef>
 #include <span>
@@ -17,7 +17,7 @@ public:
 
     void add(std::string message);
     std::span<std::string const> messages() const { return m_messages; }
-    // Warnings that came after the log was full.
+    // New warnings that came after the log was full.
     std::size_t dropped() const { return m_dropped; }
     bool contains(std::string_view fragment) const;
 

@@ -219,6 +219,36 @@ TEST(ExecutionOrder, scripts_that_keep_jumping_are_cut_off_by_the_drain_limit)
     EXPECT_TRUE(test.stage->warnings().contains("dropped"));
 }
 
+TEST(ExecutionOrder, a_removed_clip_ignores_gotos_and_new_children_from_its_unload_handler)
+{
+    TestStage test(movie({
+        { rectangle(1, 0, 0, 10, 10) },
+        sprite(10, { show_frame(), place(1, 10), show_frame() }),
+        place(1, 10, std::nullopt, std::string("mc")), show_frame(),
+        remove(1), show_frame(),
+    }));
+    struct Revive : RecordingHost {
+        void clip_event(MovieClip& clip, ClipEvent event) override
+        {
+            RecordingHost::clip_event(clip, event);
+            if (event != ClipEvent::Unload || !clip.parent() || clip.parent()->parent())
+                return;
+            clip.goto_frame(1, AfterGoto::Play);
+            results.push_back(clip.attach(1, 5, "late") == nullptr);
+            results.push_back(clip.current_frame() == 2);
+        }
+        std::vector<bool> results;
+    } revive;
+    Stage stage(test.library, revive, test.metrics);
+    stage.advance_frame();
+    auto before = stage.object_count();
+    stage.advance_frame();
+    EXPECT_EQ(revive.results, (std::vector<bool> { true, true }));
+    EXPECT_LT(stage.object_count(), before);
+    stage.advance_frame();
+    EXPECT_EQ(describe(stage.root().display_list()), "1:10@1(mc)") << "the loop places a fresh clip, with nothing left over";
+}
+
 // Checks, when the unload event arrives, that the clip is still reachable by its id.
 struct UnloadProbe : RecordingHost {
     Stage* stage { nullptr };

@@ -1,4 +1,4 @@
-// The canvas calls a frame issues: order, concatenated transforms, masks, layers.
+// The canvas calls made for a frame: order, concatenated transforms, masks, layers.
 
 #include "recording_canvas.h"
 #include "test_movies.h"
