@@ -82,7 +82,17 @@ Result<void> Machine::run_try(Frame& frame, std::span<std::uint8_t const> payloa
         catch_name = decode_file_string(reader.cstring());
     if (reader.failed())
         return bytecode_error("Try is cut off");
+    if (frame.try_depth >= max_try_depth)
+        return limit_error("try blocks nested deeper than " + std::to_string(max_try_depth));
+    ++frame.try_depth;
+    auto result = run_try_blocks(frame, flags, try_size, catch_size, finally_size, catch_register, catch_name);
+    --frame.try_depth;
+    return result;
+}
 
+Result<void> Machine::run_try_blocks(Frame& frame, std::uint8_t flags, std::size_t try_size, std::size_t catch_size,
+    std::size_t finally_size, std::uint8_t catch_register, std::string const& catch_name)
+{
     std::size_t const size = frame.code.size();
     std::size_t try_begin = frame.pc;
     std::size_t try_end = std::min(try_begin + try_size, size);

@@ -115,6 +115,7 @@ void Interpreter::queue_construct(ClipHandle clip)
 
 void Interpreter::run_queue()
 {
+    m_machine->reset_if_requested();
     m_machine->run_queue();
 }
 
@@ -126,12 +127,14 @@ void Interpreter::run_event(ClipHandle clip, ClipEvent event)
 
 void Interpreter::run_timers()
 {
+    m_machine->reset_if_requested();
     m_machine->run_timers();
     m_machine->run_queue();
 }
 
 void Interpreter::end_frame()
 {
+    m_machine->reset_if_requested();
     if (m_machine->gc_wanted())
         m_machine->collect_garbage();
 }
@@ -331,7 +334,10 @@ void Interpreter::clip_removed(ClipHandle clip)
 
 void Interpreter::reset()
 {
-    m_machine->reset();
+    if (m_machine->running())
+        m_machine->request_reset();
+    else
+        m_machine->reset();
 }
 
 std::uint64_t Interpreter::action_count() const

@@ -137,7 +137,9 @@ public:
 
     // The display side forgot a clip: its script object stops referring to it.
     void clip_removed(ClipHandle);
-    // Rewind: discards every script object, variable, timer, listener and queued action.
+    // Rewind: writes local shared objects, then discards every script object, variable, timer,
+    // listener and queued action. Asked from inside a host callback (a script is running), it
+    // waits for the next run_queue, run_timers or end_frame.
     void reset();
 
     // For tests, benchmarks and diagnostics: actions executed since construction, and script

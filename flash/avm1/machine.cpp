@@ -35,6 +35,7 @@ Machine::RunScope::RunScope(Machine& machine) : m_machine(machine)
     if (m_machine.m_run_depth++ == 0) {
         m_machine.m_run_started = std::chrono::steady_clock::now();
         m_machine.m_actions_until_clock = actions_per_clock_check;
+        m_machine.m_stack_origin = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     }
 }
 
@@ -314,6 +315,17 @@ ClipHandle Machine::current_clip()
 
 // ---- Calls -------------------------------------------------------------------------------
 
+Result<void> Machine::check_depth() const
+{
+    if (m_call_depth >= m_limits.max_recursion)
+        return limit_error("scripts called each other deeper than " + std::to_string(m_limits.max_recursion) + " levels");
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::uintptr_t used = m_stack_origin > here ? m_stack_origin - here : here - m_stack_origin;
+    if (m_stack_origin && used > max_native_stack)
+        return limit_error("scripts called each other too deeply for the player's stack");
+    return {};
+}
+
 Result<Value> Machine::call(Value const& function, Value const& this_value, std::span<Value const> arguments,
     Object* super_holder)
 {
@@ -321,8 +333,7 @@ Result<Value> Machine::call(Value const& function, Value const& this_value, std:
     FunctionData* data = callee ? callee->function() : nullptr;
     if (!data)
         return Value();
-    if (m_call_depth >= m_limits.max_recursion)
-        return limit_error("scripts called each other deeper than " + std::to_string(m_limits.max_recursion) + " levels");
+    TRY(check_depth());
     ++m_call_depth;
     Result<Value> result = Value();
     if (data->native) {
@@ -437,8 +448,7 @@ Result<Value> Machine::construct(Value const& constructor, std::span<Value const
     if (!data)
         return Value();
     if (data->native_construct) {
-        if (m_call_depth >= m_limits.max_recursion)
-            return limit_error("scripts called each other deeper than " + std::to_string(m_limits.max_recursion) + " levels");
+        TRY(check_depth());
         ++m_call_depth;
         GcInhibitor inhibit(*this);
         auto result = data->native_construct(*this, constructor, arguments);

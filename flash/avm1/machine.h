@@ -30,6 +30,12 @@ namespace flash::avm1 {
 // Fixed limits besides the movie's ScriptLimits.
 inline constexpr std::size_t max_stack_size = 1u << 20;
 inline constexpr int max_with_depth = 16;
+// try blocks inside try blocks; each one is a level of the C++ stack.
+inline constexpr int max_try_depth = 64;
+// The C++ stack a run may use; deeper calls are a recursion error whatever ScriptLimits says.
+// A script call takes about 1.3 KB in a release build, so this allows some 3500 levels;
+// scripts run on a thread with the usual 8 MB stack.
+inline constexpr std::size_t max_native_stack = (9u << 20) / 2;
 inline constexpr int max_prototype_depth = 256;
 inline constexpr std::size_t max_heap_cells = 8u << 20;
 inline constexpr std::size_t max_array_length = 1u << 24;
@@ -94,6 +100,7 @@ struct Frame {
     Value return_value;
     bool returned { false };
     int with_depth { 0 };
+    int try_depth { 0 };
 };
 
 enum class PrimitiveHint { None, Number, String };
@@ -306,6 +313,16 @@ public:
     };
 
     void reset();
+    // A reset asked for while a script runs waits until it has finished.
+    bool running() const { return m_run_depth > 0 || !m_frames.empty(); }
+    void request_reset() { m_reset_pending = true; }
+    void reset_if_requested()
+    {
+        if (m_reset_pending && !running()) {
+            m_reset_pending = false;
+            reset();
+        }
+    }
 
 private:
     friend class GcInhibitor;
@@ -320,6 +337,7 @@ private:
     Result<Value> run_function(Object* callee, ScriptFunction const&, Value const& this_value,
         std::span<Value const> arguments, Object* super_holder);
     Result<void> check_budget();
+    Result<void> check_depth() const;
     void enter_frame(Frame&);
     void leave_frame(Frame&);
 
@@ -375,6 +393,8 @@ private:
     Result<void> action_unknown(Frame&, std::span<std::uint8_t const>) { return {}; }
     Result<void> define_function(Frame&, std::span<std::uint8_t const>, bool function2);
     Result<void> run_try(Frame&, std::span<std::uint8_t const>);
+    Result<void> run_try_blocks(Frame&, std::uint8_t flags, std::size_t try_size, std::size_t catch_size,
+        std::size_t finally_size, std::uint8_t catch_register, std::string const& catch_name);
     Value logic_result(bool value) const { return m_version < 5 ? Value(value ? 1.0 : 0.0) : Value(value); }
     Result<Value> concatenate(String const& a, String const& b);
     std::size_t text_length(std::string const& text, bool bytes_before_swf6);
@@ -400,7 +420,9 @@ private:
     std::uint64_t m_action_count { 0 };
     std::uint32_t m_actions_until_clock { actions_per_clock_check };
     std::chrono::steady_clock::time_point m_run_started;
+    std::uintptr_t m_stack_origin { 0 };  // where the outermost run began on the C++ stack
     int m_run_depth { 0 };
+    bool m_reset_pending { false };
     int m_gc_inhibit { 0 };
     bool m_throwing { false };
     Value m_thrown;

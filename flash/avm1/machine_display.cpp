@@ -157,11 +157,17 @@ std::string Machine::slash_path(ClipHandle handle)
         names.push_back(m_host.name(current));
         current = parent;
     }
-    std::string path = level == 0 ? "" : "_level" + std::to_string(level);
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path += "/" + *it;
+    std::string path;
+    if (level != 0) {
+        path = "_level";
+        path += std::to_string(level);
+    }
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        path += '/';
+        path += *it;
+    }
     if (path.empty())
-        path = "/";
+        return std::string(1, '/');
     return path;
 }
 

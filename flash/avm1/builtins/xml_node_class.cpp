@@ -302,7 +302,9 @@ Result<std::string> serialize_xml(Machine& machine, Object* root, bool children_
         if (!data)
             continue;
         if (step.closing) {
-            text += "</" + data->name.value_or("") + ">";
+            text += "</";
+            text += data->name.value_or("");
+            text += '>';
             continue;
         }
         if (data->type != 1) {
@@ -310,11 +312,16 @@ Result<std::string> serialize_xml(Machine& machine, Object* root, bool children_
         } else if (!data->name) {
             push_children(data);
         } else {
-            text += "<" + *data->name;
+            text += '<';
+            text += *data->name;
             auto names = TRY(machine.enumerate(data->attributes));
             for (auto it = names.rbegin(); it != names.rend(); ++it) {
                 Value value = TRY(machine.get_member(Value(data->attributes), TRY(machine.name_of(*it))));
-                text += " " + TRY(machine.to_std_string(*it)) + "=\"" + xml_escape(TRY(machine.to_std_string(value))) + "\"";
+                text += ' ';
+                text += TRY(machine.to_std_string(*it));
+                text += "=\"";
+                text += xml_escape(TRY(machine.to_std_string(value)));
+                text += '"';
             }
             if (data->children.empty()) {
                 text += " />";

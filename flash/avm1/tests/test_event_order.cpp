@@ -88,5 +88,15 @@ TEST(EventOrder, InitActionsRunAtOnce)
     EXPECT_EQ(host.traces, (std::vector<std::string> { "init", "queued" }));
 }
 
+TEST(EventOrder, AResetAskedForByAHostCallbackWaitsForTheScript)
+{
+    ScriptRunner runner(7);
+    auto& host = runner.host();
+    host.on_fscommand = [&](std::string_view) { runner.interpreter().reset(); };
+    EXPECT_EQ(runner.run(R"(push "x", 1; setVariable; getUrl "FSCommand:rewind", ""; push "x"; getVariable; trace)"),
+        (std::vector<std::string> { "1" }));
+    EXPECT_EQ(runner.run(R"(push "x"; getVariable; trace)").back(), "undefined");
+}
+
 }
 }

@@ -556,6 +556,8 @@ bool TestHost::write_shared_object(std::string_view name, std::string_view local
 void TestHost::fscommand(std::string_view command, std::string_view arguments)
 {
     log.push_back("fscommand " + std::string(command) + " " + std::string(arguments));
+    if (on_fscommand)
+        on_fscommand(command);
 }
 
 void TestHost::trace(std::string_view line)

@@ -45,6 +45,8 @@ public:
     std::function<void(ClipHandle)> on_remove;
     // Called after goto_frame moved a clip (zero-based frame).
     std::function<void(ClipHandle, int)> on_goto;
+    // Called by fscommand after logging it.
+    std::function<void(std::string_view command)> on_fscommand;
     // What attach_movie makes for a linkage name (frames and actions of the symbol).
     std::map<std::string, int> symbols;
 
