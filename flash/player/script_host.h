@@ -176,6 +176,7 @@ private:
     Transform transform_of(display::DisplayObject const&) const;
     void set_transform(display::DisplayObject&, Transform const&);
     void refuse(std::string const& what);
+    std::pair<std::size_t, std::size_t> text_range(display::EditText const&, int begin, int end) const;
     display::DisplayObject* drop_target() const;
     std::filesystem::path shared_object_path(std::string_view name, std::string_view local_path) const;
 

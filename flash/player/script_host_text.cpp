@@ -110,33 +110,62 @@ display::TextFormat merged(display::TextFormat format, avm1::TextFormatData cons
 
 }
 
-avm1::TextFormatData ScriptHost::text_format(avm1::ClipHandle handle, int, int)
+// The range [begin, end) of a field's text that a script names: -1 for the whole text, a
+// missing end for the one character at begin.
+std::pair<std::size_t, std::size_t> ScriptHost::text_range(display::EditText const& text, int begin, int end) const
+{
+    auto const length = field_text(text).size();
+    if (begin < 0)
+        return { 0, length };
+    auto const from = std::min(static_cast<std::size_t>(begin), length);
+    auto const to = end < 0 ? std::min(from + 1, length) : std::clamp(static_cast<std::size_t>(end), from, length);
+    return { from, to };
+}
+
+avm1::TextFormatData ScriptHost::text_format(avm1::ClipHandle handle, int begin, int end)
 {
     auto* text = field(handle);
     if (!text)
         return {};
-    auto const& spans = text->spans();
-    if (spans.empty())
-        return to_data(text->default_format());
-    auto data = to_data(spans.front().format);
-    for (auto const& span : spans)
-        data = common(data, to_data(span.format));
-    return data;
+    auto [from, to] = text_range(*text, begin, end);
+    std::optional<avm1::TextFormatData> data;
+    std::size_t position = 0;
+    for (auto const& span : text->spans()) {
+        std::size_t const span_end = position + span.text.size();
+        if (span_end > from && position < std::max(to, from + 1))
+            data = data ? common(*data, to_data(span.format)) : to_data(span.format);
+        position = span_end;
+    }
+    return data ? *data : to_data(text->default_format());
 }
 
-// A format for part of a field formats the whole field: its text is kept as plain text in one
-// format.
 void ScriptHost::set_text_format(avm1::ClipHandle handle, avm1::TextFormatData const& data, int begin, int end)
 {
     auto* text = field(handle);
     if (!text)
         return;
-    auto const length = static_cast<int>(field_text(*text).size());
-    if (begin >= 0 && (begin > 0 || (end >= 0 && end < length)))
-        refuse("TextField.setTextFormat on part of a field");
-    auto plain = text->text();
-    text->set_default_format(merged(text->default_format(), data));
-    text->set_text(plain);
+    auto [from, to] = text_range(*text, begin, end);
+    // Spans are cut where the range starts and ends; the part inside takes the format.
+    std::vector<display::TextSpan> spans;
+    auto add = [&](std::u32string piece, display::TextFormat format) {
+        if (piece.empty())
+            return;
+        if (!spans.empty() && spans.back().format == format)
+            spans.back().text += piece;
+        else
+            spans.push_back({ std::move(piece), std::move(format) });
+    };
+    std::size_t position = 0;
+    for (auto const& span : text->spans()) {
+        std::size_t const length = span.text.size();
+        std::size_t const inside_from = std::clamp(from, position, position + length) - position;
+        std::size_t const inside_to = std::clamp(to, position, position + length) - position;
+        add(span.text.substr(0, inside_from), span.format);
+        add(span.text.substr(inside_from, inside_to - inside_from), merged(span.format, data));
+        add(span.text.substr(inside_to), span.format);
+        position += length;
+    }
+    text->set_spans(std::move(spans));
 }
 
 avm1::TextFormatData ScriptHost::new_text_format(avm1::ClipHandle handle)
@@ -156,12 +185,10 @@ void ScriptHost::replace_text(avm1::ClipHandle handle, int begin, int end, std::
     auto* text = field(handle);
     if (!text)
         return;
-    auto content = field_text(*text);
-    auto const size = static_cast<int>(content.size());
+    auto const size = static_cast<int>(field_text(*text).size());
     begin = std::clamp(begin, 0, size);
     end = std::clamp(end < 0 ? size : end, begin, size);
-    content.replace(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin), display::utf8_to_utf32(replacement));
-    text->set_text(display::utf32_to_utf8(content));
+    replace_range(*text, static_cast<std::size_t>(begin), static_cast<std::size_t>(end), display::utf8_to_utf32(replacement));
 }
 
 void ScriptHost::replace_selection(avm1::ClipHandle handle, std::string_view replacement)

@@ -10,11 +10,6 @@ namespace flash::player {
 
 namespace {
 
-void replace_text(display::EditText& field, std::u32string const& text)
-{
-    field.set_text(display::utf32_to_utf8(text));
-}
-
 // Where each line of the layout starts in the field's text. Lines hold every character of their
 // paragraph, trailing spaces included; the line breaks between paragraphs are in no line.
 struct LineStart {
@@ -93,6 +88,44 @@ std::u32string field_text(display::EditText const& field)
     return text;
 }
 
+void replace_range(display::EditText& field, std::size_t from, std::size_t to, std::u32string_view insertion)
+{
+    auto const& old_spans = field.spans();
+    std::size_t const length = field_text(field).size();
+    to = std::min(to, length);
+    from = std::min(from, to);
+    display::TextFormat inserted_format = field.default_format();
+    std::vector<display::TextSpan> spans;
+    auto add = [&](std::u32string_view piece, display::TextFormat const& format) {
+        if (piece.empty())
+            return;
+        if (!spans.empty() && spans.back().format == format)
+            spans.back().text += piece;
+        else
+            spans.push_back({ std::u32string(piece), format });
+    };
+    std::size_t position = 0;
+    bool inserted = false;
+    for (auto const& span : old_spans) {
+        std::u32string_view text = span.text;
+        std::size_t const end = position + text.size();
+        if (from > position && from <= end)
+            inserted_format = span.format;
+        else if (from == 0 && position == 0)
+            inserted_format = span.format;
+        add(text.substr(0, std::clamp(from, position, end) - position), span.format);
+        if (!inserted && from <= end) {
+            add(insertion, inserted_format);
+            inserted = true;
+        }
+        add(text.substr(std::clamp(to, position, end) - position), span.format);
+        position = end;
+    }
+    if (!inserted)
+        add(insertion, inserted_format);
+    field.set_spans(std::move(spans));
+}
+
 std::size_t type_character(display::EditText& field, std::size_t caret, char32_t character)
 {
     auto text = field_text(field);
@@ -108,8 +141,7 @@ std::size_t type_character(display::EditText& field, std::size_t caret, char32_t
         return caret;
     if (text.size() >= display::max_text_field_length)
         return caret;
-    text.insert(text.begin() + static_cast<std::ptrdiff_t>(caret), character);
-    replace_text(field, text);
+    replace_range(field, caret, caret, std::u32string_view(&character, 1));
     return caret + 1;
 }
 
@@ -133,14 +165,11 @@ std::size_t edit(display::EditText& field, std::size_t caret, EditKey key)
     case EditKey::Backspace:
         if (caret == 0)
             return 0;
-        text.erase(caret - 1, 1);
-        replace_text(field, text);
+        replace_range(field, caret - 1, caret, {});
         return caret - 1;
     case EditKey::Delete:
-        if (caret < text.size()) {
-            text.erase(caret, 1);
-            replace_text(field, text);
-        }
+        if (caret < text.size())
+            replace_range(field, caret, caret + 1, {});
         return caret;
     case EditKey::Enter:
         return type_character(field, caret, U'\n');

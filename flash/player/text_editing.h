@@ -19,6 +19,10 @@ bool is_input_field(display::EditText const&);
 
 std::u32string field_text(display::EditText const&);
 
+// Replaces [from, to) of the field's text, keeping the formats of the text around it; the new
+// text takes the format of the character before it (the field's format in an empty field).
+void replace_range(display::EditText&, std::size_t from, std::size_t to, std::u32string_view insertion);
+
 // The caret after the edit, clamped into the new text. Text beyond the field's maximum length
 // is refused; a line break only goes into a multiline field.
 std::size_t type_character(display::EditText&, std::size_t caret, char32_t);

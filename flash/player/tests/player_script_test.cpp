@@ -270,6 +270,25 @@ std::vector<ScriptCase> script_cases()
         type(player, "ab");
     }, { "a", "ab" } });
 
+    cases.push_back({ "text_formats_of_part_of_a_field", [] {
+        auto movie = new_movie();
+        swf::DefineEditText field;
+        field.bounds = { Twips(0), Twips(2000), Twips(0), Twips(400) };
+        field.initial_text = "hello";
+        auto id = movie.define(field);
+        movie.place(1, id, { .name = "f" });
+        movie.add(action(R"(push "fmt", 0, "TextFormat"; newObject; setVariable
+                            push "fmt"; getVariable; push "bold", true; setMember
+                            push "fmt"; getVariable; push 2, 0, 3, "f"; getVariable; push "setTextFormat"; callMethod; pop
+                            push 0, 1, "f"; getVariable; push "getTextFormat"; callMethod; push "bold"; getMember; trace
+                            push 3, 1, "f"; getVariable; push "getTextFormat"; callMethod; push "bold"; getMember; trace
+                            push "!", 5, 5, 3, "f"; getVariable; push "replaceText"; callMethod; pop
+                            push "f"; getVariable; push "text"; getMember; trace
+                            push 0, 1, "f"; getVariable; push "getTextFormat"; callMethod; push "bold"; getMember; trace)"));
+        movie.show_frame();
+        return movie.write();
+    }, [](Player&) {}, { "true", "false", "hello!", "true" } });
+
     cases.push_back({ "pages_open_only_after_a_click", [] {
         auto movie = new_movie();
         auto button = scripted_button(movie, { { swf::button_condition::OverDownToOverUp, 0, code(R"(getUrl "http://b.example/", "_blank")") } });
