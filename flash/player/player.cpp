@@ -382,6 +382,12 @@ void Player::set_audio_enabled(bool enabled)
         m_impl->pump = std::make_unique<audio::WallClockPump>(m_impl->mixer);
 }
 
+void Player::set_audio_latency(std::chrono::nanoseconds latency)
+{
+    auto const seconds = std::chrono::duration<double>(std::clamp(latency, std::chrono::nanoseconds(0), std::chrono::nanoseconds(std::chrono::seconds(10))));
+    m_impl->mixer.set_output_latency(static_cast<std::uint64_t>(seconds.count() * audio::limits::output_rate));
+}
+
 std::size_t Player::mix_audio(std::span<std::int16_t> interleaved_stereo)
 {
     if (m_impl->audio_enabled)

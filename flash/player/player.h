@@ -90,6 +90,9 @@ public:
     // Disabled audio mixes silence here (see above).
     void set_audio_enabled(bool);
     std::size_t mix_audio(std::span<std::int16_t> interleaved_stereo);
+    // How long sound takes from mix_audio() to the speakers (the output's buffer). Stream clocks
+    // subtract it, so that the pictures keep step with what is heard.
+    void set_audio_latency(std::chrono::nanoseconds);
 
     void set_callbacks(PlayerCallbacks);
 

@@ -188,6 +188,17 @@ TEST_F(PlayerAudio, TheMovieWaitsForItsStream)
     EXPECT_EQ(player.current_frame(), 1);
 }
 
+TEST_F(PlayerAudio, TheStreamClockAllowsForTheOutputsLatency)
+{
+    player.set_audio_latency(std::chrono::milliseconds(100));
+    player.load_bytes(stream_movie(10));
+    pull_left(player, tick_frames);
+    // One frame's sound has left the mixer but still sits in the output's buffer.
+    EXPECT_EQ(player.advance(std::chrono::milliseconds(100)), 0);
+    pull_left(player, tick_frames);
+    EXPECT_EQ(player.advance(std::chrono::milliseconds(100)), 1);
+}
+
 TEST_F(PlayerAudio, WithoutAStreamTheFrameClockCatchesUpOnlyAFewFrames)
 {
     player.load_bytes(counting_movie(20, frame_rate));
