@@ -28,10 +28,9 @@ public:
 
     // Over an enabled button or a clip with mouse handlers: the host shows a hand.
     bool hand_cursor() const;
-    bool inside() const { return m_inside; }
+    // Where the pointer was last, in stage twips.
     double x() const { return m_x; }
     double y() const { return m_y; }
-    bool button_down() const { return m_down; }
 
 private:
     display::DisplayObject* target_under_pointer() const;

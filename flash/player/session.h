@@ -24,10 +24,8 @@ public:
     Session& operator=(Session const&) = delete;
 
     display::Stage& stage() { return m_stage; }
-    display::Stage const& stage() const { return m_stage; }
     display::MovieClip& root() { return m_stage.root(); }
     StageHost& host() { return m_host; }
-    ScriptHost& scripts() { return m_script_host; }
     PointerInput& pointer() { return m_pointer; }
     KeyboardInput& keyboard() { return m_keyboard; }
     KeyboardInput const& keyboard() const { return m_keyboard; }
