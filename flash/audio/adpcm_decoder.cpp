@@ -32,9 +32,9 @@ int index_change(int code_bits, std::uint32_t magnitude)
 
 }
 
-AdpcmDecoder::AdpcmDecoder(swf::SoundSpec spec, std::span<std::uint8_t const> data, std::uint64_t max_frames)
-    : m_rate(rate_from_code(spec.rate_code))
-    , m_channel_count(spec.stereo ? 2 : 1)
+AdpcmDecoder::AdpcmDecoder(swf::SoundSpec encoding, std::span<std::uint8_t const> data, std::uint64_t max_frames)
+    : m_rate(rate_from_code(encoding.rate_code))
+    , m_channel_count(encoding.stereo ? 2 : 1)
 {
     reset(data, max_frames);
 }

@@ -30,9 +30,9 @@ double rate_from_code(std::uint8_t rate_code)
     return rates[rate_code & 3u];
 }
 
-Result<void> check_supported(swf::SoundSpec spec)
+Result<void> check_supported(swf::SoundSpec encoding)
 {
-    switch (spec.format) {
+    switch (encoding.format) {
     case swf::SoundFormat::UncompressedNativeEndian:
     case swf::SoundFormat::UncompressedLittleEndian:
     case swf::SoundFormat::Adpcm:
@@ -46,30 +46,30 @@ Result<void> check_supported(swf::SoundSpec spec)
         return make_error(ErrorKind::Unsupported, "Speex sound is not supported");
     default:
         return make_error(ErrorKind::Unsupported,
-                          "sound format " + std::to_string(static_cast<int>(spec.format)) + " is not supported");
+                          "sound format " + std::to_string(static_cast<int>(encoding.format)) + " is not supported");
     }
-    if (spec.rate_code > 3)
+    if (encoding.rate_code > 3)
         return make_error(ErrorKind::Invalid, "sound rate code out of range");
     return {};
 }
 
-Result<std::unique_ptr<Decoder>> make_decoder(swf::SoundSpec spec, std::span<std::uint8_t const> data,
+Result<std::unique_ptr<Decoder>> make_decoder(swf::SoundSpec encoding, std::span<std::uint8_t const> data,
                                               std::uint64_t sample_count)
 {
-    TRY(check_supported(spec));
+    TRY(check_supported(encoding));
     if (data.size() > limits::max_sound_data_bytes)
         return make_error(ErrorKind::Limit, "sound data too large");
     if (sample_count > limits::max_sound_samples)
         return make_error(ErrorKind::Limit, "sound too long");
-    switch (spec.format) {
+    switch (encoding.format) {
     case swf::SoundFormat::Adpcm:
-        return std::unique_ptr<Decoder>(std::make_unique<AdpcmDecoder>(spec, data, sample_count));
+        return std::unique_ptr<Decoder>(std::make_unique<AdpcmDecoder>(encoding, data, sample_count));
     case swf::SoundFormat::Mp3: {
         auto decoder = TRY(Mp3SoundDecoder::create(data, sample_count));
         return std::unique_ptr<Decoder>(std::move(decoder));
     }
     default:
-        return std::unique_ptr<Decoder>(std::make_unique<PcmDecoder>(spec, data, sample_count));
+        return std::unique_ptr<Decoder>(std::make_unique<PcmDecoder>(encoding, data, sample_count));
     }
 }
 

@@ -38,8 +38,8 @@ public:
 
     // Starts an event sound (StartSound, a button's sound, AVM1 Sound.start) with its
     // SoundInfo. A sync-stop info stops every channel of this sound and starts nothing; a
-    // no-multiple info starts nothing while the sound plays. Both return an empty id, as does
-    // nothing else: errors are a codec that cannot play or the channel limit.
+    // no-multiple info starts nothing while the sound plays; both then return an empty id.
+    // Errors: data the decoder cannot start on, or the channel limit.
     Result<ChannelId> start_sound(std::shared_ptr<Sound const>, swf::SoundInfo const&, StartOptions);
 
     // Starts a stream at a frame of its track that has a block (the timeline entered that

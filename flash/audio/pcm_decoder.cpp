@@ -19,11 +19,11 @@ float sample_16bit(std::uint8_t const* bytes)
 
 }
 
-PcmDecoder::PcmDecoder(swf::SoundSpec spec, std::span<std::uint8_t const> data, std::uint64_t max_frames)
-    : m_rate(rate_from_code(spec.rate_code))
-    , m_bytes_per_frame((spec.is_16bit ? 2u : 1u) * (spec.stereo ? 2u : 1u))
-    , m_sixteen_bit(spec.is_16bit)
-    , m_stereo(spec.stereo)
+PcmDecoder::PcmDecoder(swf::SoundSpec encoding, std::span<std::uint8_t const> data, std::uint64_t max_frames)
+    : m_rate(rate_from_code(encoding.rate_code))
+    , m_bytes_per_frame((encoding.is_16bit ? 2u : 1u) * (encoding.stereo ? 2u : 1u))
+    , m_sixteen_bit(encoding.is_16bit)
+    , m_stereo(encoding.stereo)
 {
     reset(data, max_frames);
 }

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,10 @@ namespace {
 // a busy moment of the machine.
 constexpr int buffer_frames = 4096;
 constexpr int bytes_per_frame = 4;
+// A sink that has taken nothing for this long (a suspended or wedged device) is given up for
+// the wall clock, so that streams keep driving their timelines.
+constexpr int stall_check_ms = 250;
+constexpr int stall_limit_ms = 1500;
 
 // The sink's pull source: every read is mixed on the spot, so it never runs dry.
 class MixerSource final : public QIODevice {
@@ -64,6 +69,9 @@ struct QtAudioOutput::Worker {
     std::unique_ptr<QObject> context;   // lives on `thread`; parent of the sink and source
     QAudioSink* sink { nullptr };
     MixerSource* source { nullptr };
+    QTimer* stall_check { nullptr };
+    std::uint64_t last_position { 0 };
+    int stalled_ms { 0 };
     std::unique_ptr<WallClockPump> pump;
     mutable std::mutex reason_mutex;
     std::string reason;
@@ -95,10 +103,23 @@ void QtAudioOutput::Worker::open()
         return go_silent("the audio device could not be opened");
     mixer.set_output_latency(static_cast<std::uint64_t>(sink->bufferSize() / bytes_per_frame));
     state = State::Playing;
+
+    last_position = mixer.position();
+    stall_check = new QTimer(context.get());
+    QObject::connect(stall_check, &QTimer::timeout, context.get(), [this] {
+        auto position = mixer.position();
+        stalled_ms = position == last_position ? stalled_ms + stall_check_ms : 0;
+        last_position = position;
+        if (stalled_ms >= stall_limit_ms)
+            go_silent("the audio device stopped taking sound");
+    });
+    stall_check->start(stall_check_ms);
 }
 
 void QtAudioOutput::Worker::go_silent(std::string why)
 {
+    if (stall_check)
+        stall_check->stop();
     if (sink) {
         sink->disconnect();
         sink->stop();
@@ -118,6 +139,8 @@ void QtAudioOutput::Worker::go_silent(std::string why)
 
 void QtAudioOutput::Worker::close()
 {
+    if (stall_check)
+        stall_check->stop();
     if (sink) {
         sink->disconnect();
         sink->stop();

@@ -1,8 +1,9 @@
 #pragma once
 // QtAudioOutput: plays a mixer through Qt Multimedia (QAudioSink, 44.1 kHz 16-bit stereo).
 // A worker thread opens the device and the sink pulls from the mixer there, so the GUI thread
-// never waits for the device. With no device, or a sink that fails (now or later), the output
-// falls back to a WallClockPump: silence, with the mixer's clock still running in real time.
+// never waits for the device. With no device, or a sink that fails or stops taking sound (now or
+// later), the output falls back to a WallClockPump: silence, with the mixer's clock still
+// running in real time.
 
 #include <atomic>
 #include <memory>

@@ -14,7 +14,7 @@ public:
     static Result<std::shared_ptr<Sound const>> create(swf::DefineSound);
 
     std::uint16_t id() const { return m_tag.id; }
-    swf::SoundSpec spec() const { return m_tag.spec; }
+    swf::SoundSpec encoding() const { return m_tag.spec; }
     std::uint32_t sample_count() const { return m_tag.sample_count; }
     // The length in output frames (44.1 kHz), from the tag's sample count; AVM1's
     // Sound.duration is this in milliseconds. 0 when the tag gives no count.

@@ -26,16 +26,16 @@ Result<std::unique_ptr<StreamDecoder>> StreamDecoder::create(std::shared_ptr<Str
     if (index < 0)
         return make_error(ErrorKind::Invalid, "no stream block at frame " + std::to_string(start_frame));
     std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(std::move(track), static_cast<std::size_t>(index)));
-    auto const& spec = decoder->m_track->head().stream;
-    switch (spec.format) {
+    auto const& encoding = decoder->m_track->head().stream;
+    switch (encoding.format) {
     case swf::SoundFormat::Mp3:
         decoder->m_mp3 = TRY(Mp3Decoder::create());
         break;
     case swf::SoundFormat::Adpcm:
-        decoder->m_adpcm.emplace(spec, std::span<std::uint8_t const> {}, 0);
+        decoder->m_adpcm.emplace(encoding, std::span<std::uint8_t const> {}, 0);
         break;
     default:
-        decoder->m_pcm.emplace(spec, std::span<std::uint8_t const> {}, 0);
+        decoder->m_pcm.emplace(encoding, std::span<std::uint8_t const> {}, 0);
         break;
     }
     decoder->restart();

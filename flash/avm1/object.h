@@ -1,8 +1,10 @@
 #pragma once
-// Object: a script object. Properties keep their insertion order, because for..in lists them
-// most recently added first, as the historic player did. Arrays keep their elements densely;
-// display objects carry the handle of their clip; functions carry native or bytecode bodies.
+// Object: a script object. Own properties keep their insertion order (for..in lists the newest
+// first, as the historic player did), keyed by interned names. What makes an object special
+// (a function body, array elements, a wrapped primitive, a display object handle, a date...)
+// lives in its ObjectData.
 
+#include "flash/avm1/heap.h"
 #include "flash/avm1/host.h"
 #include "flash/avm1/value.h"
 #include "flash/swf/result.h"
@@ -11,34 +13,93 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace flash::avm1 {
 
 class Machine;
-struct Scope;
+class Object;
+class Scope;
 
-// ASSetPropFlags bits.
+// ASSetPropFlags bits. The version bits hide a property from movies of other versions.
 namespace property_flags {
-inline constexpr std::uint8_t dont_enum = 1;
-inline constexpr std::uint8_t dont_delete = 2;
-inline constexpr std::uint8_t read_only = 4;
+inline constexpr std::uint16_t dont_enum = 0x0001;
+inline constexpr std::uint16_t dont_delete = 0x0002;
+inline constexpr std::uint16_t read_only = 0x0004;
+inline constexpr std::uint16_t version_6_up = 0x0080;
+inline constexpr std::uint16_t not_version_6 = 0x0100;
+inline constexpr std::uint16_t version_7_up = 0x0400;
+inline constexpr std::uint16_t version_8_up = 0x1000;
+inline constexpr std::uint16_t version_9_up = 0x2000;
+inline constexpr std::uint16_t version_mask = version_6_up | not_version_6 | version_7_up | version_8_up | version_9_up;
+inline constexpr std::uint16_t hidden = dont_enum | dont_delete;
 }
 
-struct PropertySlot {
-    std::string key;   // the look-up key (lower case before SWF 7)
-    std::string name;  // the name as first written, for enumeration
+bool property_visible(std::uint16_t flags, int swf_version);
+
+struct Property {
+    std::uint32_t key { no_atom };   // the look-up key (case-folded before SWF 7)
+    std::uint32_t name { no_atom };  // the name as first written, for enumeration
+    std::uint16_t flags { 0 };
     Value value;
-    Object* getter { nullptr };  // addProperty
+    Object* getter { nullptr };      // addProperty
     Object* setter { nullptr };
-    std::uint8_t flags { 0 };
 };
 
-enum class ObjectKind : std::uint8_t { Plain, Function, Array, Boolean, Number, String, Date, Clip, Activation };
+// Own properties in insertion order, with a hash index once there are many.
+class PropertyMap {
+public:
+    Property* find(std::uint32_t key)
+    {
+        if (!m_index) {
+            for (auto& property : m_properties) {
+                if (property.key == key)
+                    return &property;
+            }
+            return nullptr;
+        }
+        auto it = m_index->find(key);
+        return it == m_index->end() ? nullptr : &m_properties[it->second];
+    }
+    Property& add(std::uint32_t key, std::uint32_t name, Value, std::uint16_t flags);
+    bool remove(std::uint32_t key);
+    std::vector<Property>& entries() { return m_properties; }
+    std::vector<Property> const& entries() const { return m_properties; }
 
-using NativeFunction = Result<Value> (*)(Machine&, Object* self, std::span<Value const> arguments);
+private:
+    void rebuild_index();
+
+    std::vector<Property> m_properties;
+    std::unique_ptr<std::unordered_map<std::uint32_t, std::uint32_t>> m_index;
+};
+
+enum class ObjectKind : std::uint8_t {
+    Plain,
+    Function,
+    Array,
+    Boolean,
+    Number,
+    String,
+    Date,
+    DisplayObject,
+    Super,
+    Native,  // built-in classes with their own state (Sound, XMLNode, ...)
+};
+
+// What a special object carries. GC-visible references are reported by visit_references.
+class ObjectData {
+public:
+    virtual ~ObjectData() = default;
+    virtual void visit_references(Tracer&) { }
+};
+
+using NativeFunction = Result<Value> (*)(Machine&, Value const& this_value, std::span<Value const> arguments);
+
+struct ConstantPool {
+    std::vector<Value> strings;
+    std::vector<std::uint8_t> raw;  // the action's payload it was read from
+};
 
 // The body of a function defined by DefineFunction or DefineFunction2.
 struct ScriptFunction {
@@ -47,33 +108,64 @@ struct ScriptFunction {
     std::size_t body_end { 0 };
     std::string name;
     struct Parameter {
-        std::string name;
+        std::uint32_t key { no_atom };
+        std::uint32_t name { no_atom };
         std::uint8_t register_index { 0 };  // 0: a local variable, not a register
     };
     std::vector<Parameter> parameters;
     bool is_function2 { false };
-    std::uint8_t register_count { 4 };
-    std::uint16_t flags { 0 };  // DefineFunction2 preload/suppress bits
-    std::shared_ptr<std::vector<std::string> const> constant_pool;
+    std::uint8_t register_count { 0 };
+    std::uint16_t flags { 0 };
+    std::shared_ptr<ConstantPool const> constants;
     Scope* scope { nullptr };  // the scope chain the function closes over
-    ClipHandle base_clip;      // the timeline the function was defined in
 };
 
-struct FunctionData {
+class FunctionData final : public ObjectData {
+public:
     NativeFunction native { nullptr };
     NativeFunction native_construct { nullptr };  // when `new` differs from a call (Number, Array)
     std::unique_ptr<ScriptFunction> script;
+    void visit_references(Tracer&) override;
+};
+
+class ArrayData final : public ObjectData {
+public:
+    std::vector<Value> elements;
+    void visit_references(Tracer&) override;
+};
+
+// Boolean, Number and String objects, and Date's time value.
+class PrimitiveData final : public ObjectData {
+public:
+    explicit PrimitiveData(Value value) : value(std::move(value)) { }
+    Value value;
+};
+
+class DisplayObjectData final : public ObjectData {
+public:
+    explicit DisplayObjectData(ClipHandle handle, DisplayKind kind) : handle(handle), kind(kind) { }
+    ClipHandle handle;
+    DisplayKind kind;
+};
+
+// `super` inside a method: looks members up from base's prototype on and calls with `self`.
+class SuperData final : public ObjectData {
+public:
+    SuperData(Value self, Object* base) : self(std::move(self)), base(base) { }
+    Value self;
+    Object* base;
+    void visit_references(Tracer&) override;
 };
 
 struct Watch {
-    std::string key;
+    std::uint32_t key { no_atom };
     Object* callback { nullptr };
     Value user_data;
 };
 
-class Object {
+class Object final : public Cell {
 public:
-    explicit Object(ObjectKind kind) : m_kind(kind) { }
+    explicit Object(ObjectKind kind, Object* proto) : m_kind(kind), m_proto(proto) { }
 
     ObjectKind kind() const { return m_kind; }
     void set_kind(ObjectKind kind) { m_kind = kind; }
@@ -82,67 +174,54 @@ public:
     Object* proto() const { return m_proto; }
     void set_proto(Object* proto) { m_proto = proto; }
 
-    PropertySlot* find_own(std::string_view key);
-    // Adds a new slot (callers check find_own first); returns it.
-    PropertySlot& add_own(std::string key, std::string name, Value, std::uint8_t flags = 0);
-    bool remove_own(std::string_view key);
-    std::vector<PropertySlot> const& slots() const { return m_slots; }
-    std::vector<PropertySlot>& slots() { return m_slots; }
+    PropertyMap& properties() { return m_properties; }
 
-    std::vector<Value>& elements() { return m_elements; }
-    Value& primitive() { return m_primitive; }
-    ClipHandle clip() const { return m_clip; }
-    void set_clip(ClipHandle clip) { m_clip = clip; }
+    ObjectData* data() const { return m_data.get(); }
+    void set_data(std::unique_ptr<ObjectData> data) { m_data = std::move(data); }
+    template<typename T>
+    T* data_as() const { return dynamic_cast<T*>(m_data.get()); }
 
-    FunctionData* function() { return m_function.get(); }
-    void set_function(std::unique_ptr<FunctionData> function) { m_function = std::move(function); }
+    FunctionData* function() const { return m_kind == ObjectKind::Function ? static_cast<FunctionData*>(m_data.get()) : nullptr; }
+    ArrayData* array() const { return m_kind == ObjectKind::Array ? static_cast<ArrayData*>(m_data.get()) : nullptr; }
+    DisplayObjectData* display_object() const
+    {
+        return m_kind == ObjectKind::DisplayObject ? static_cast<DisplayObjectData*>(m_data.get()) : nullptr;
+    }
 
-    std::vector<Watch>& watches() { return m_watches; }
+    std::vector<Watch>* watches() { return m_watches.get(); }
+    std::vector<Watch>& ensure_watches();
+    // Interfaces a class prototype implements (ImplementsOp).
+    std::vector<Object*>* interfaces() { return m_interfaces.get(); }
+    void set_interfaces(std::vector<Object*>);
 
-    // Garbage collection: marks everything this object refers to.
-    bool marked() const { return m_marked; }
-    void set_marked(bool marked) { m_marked = marked; }
-    template<typename Visitor>
-    void visit_references(Visitor&& visit);
+    void visit_references(Tracer&) override;
 
 private:
-    void rebuild_index();
-
     ObjectKind m_kind;
-    bool m_marked { false };
-    Object* m_proto { nullptr };
-    std::vector<PropertySlot> m_slots;
-    std::unordered_map<std::string, std::uint32_t> m_index;  // built once an object grows large
-    std::vector<Value> m_elements;
-    Value m_primitive;
-    ClipHandle m_clip;
-    std::unique_ptr<FunctionData> m_function;
-    std::vector<Watch> m_watches;
+    Object* m_proto;
+    PropertyMap m_properties;
+    std::unique_ptr<ObjectData> m_data;
+    std::unique_ptr<std::vector<Watch>> m_watches;
+    std::unique_ptr<std::vector<Object*>> m_interfaces;
 };
 
-// One link of a scope chain: an activation, a `with` object, a timeline or _global.
-struct Scope {
-    Object* object { nullptr };
-    Scope* parent { nullptr };
-    bool marked { false };
-};
+// One link of a scope chain.
+enum class ScopeKind : std::uint8_t { Global, Target, Local, With };
 
-template<typename Visitor>
-void Object::visit_references(Visitor&& visit)
-{
-    visit(m_proto);
-    for (auto& slot : m_slots) {
-        visit(slot.value.as_object());
-        visit(slot.getter);
-        visit(slot.setter);
-    }
-    for (auto& element : m_elements)
-        visit(element.as_object());
-    visit(m_primitive.as_object());
-    for (auto& watch : m_watches) {
-        visit(watch.callback);
-        visit(watch.user_data.as_object());
-    }
-}
+class Scope final : public Cell {
+public:
+    Scope(ScopeKind kind, Object* object, Scope* parent) : m_kind(kind), m_object(object), m_parent(parent) { }
+
+    ScopeKind kind() const { return m_kind; }
+    Object* object() const { return m_object; }
+    Scope* parent() const { return m_parent; }
+
+    void visit_references(Tracer&) override;
+
+private:
+    ScopeKind m_kind;
+    Object* m_object;
+    Scope* m_parent;
+};
 
 }

@@ -1,6 +1,6 @@
 #include "flash/player/frame_clock.h"
 
-namespace flash {
+namespace flash::player {
 
 void FrameClock::set_frame_rate(double frames_per_second)
 {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace flash {
+namespace flash::player {
 
 class FrameClock {
 public:

@@ -1,6 +1,16 @@
 #pragma once
 // flash::Player: the one door through which the window layer plays a movie.
 // Everything behind it is engine-internal; nothing here throws.
+//
+// The player runs on the host's thread: the host calls advance() from its frame timer and
+// render() when it paints, and passes on mouse and keys. Loading starts the movie playing at
+// its first frame, as the historic control did when its movie was set.
+//
+// Sound: the player mixes; the host owns the audio output and pulls from mix_audio() (from
+// any one thread; the mixer locks). A host without a usable output calls
+// set_audio_enabled(false): the player then keeps its mixer's clock running on the wall clock
+// by itself, so that stream-synchronised movies keep their pace in silence. Headless runs and
+// tests pull mix_audio() after each tick(), which makes their sound exact to the sample.
 
 #include <chrono>
 #include <cstdint>
@@ -47,13 +57,16 @@ public:
     void load_bytes(std::vector<std::uint8_t> bytes, std::filesystem::path const& base_folder = {});
     void unload();
 
-    // Timeline control, as the host's Rewind / Play operations and scripts use it.
-    void rewind();   // back to frame 1, stopped; no movie → nothing happens
+    // Timeline control of the root timeline, as the host's Rewind / Play operations use it.
+    void rewind();   // back to frame 1, stopped, every sound silenced; no movie → nothing happens
     void play();
-    void stop();
-    void goto_frame(int frame_index_zero_based);
+    void stop();     // also stops the root's stream sound
+    void goto_frame(int frame_index_zero_based);   // keeps playing or stopped as it was
 
-    // Advances by wall-clock time at the movie's frame rate; returns the number of frames stepped.
+    // Advances by wall-clock time at the movie's frame rate (a stall is caught up by a few
+    // frames at most) and returns the number of frames stepped. While a stream sound plays,
+    // its clock sets the pace instead: frames are stepped to catch up with the sound when
+    // rendering fell behind, and held while the sound has not reached the next frame.
     int advance(std::chrono::nanoseconds elapsed);
     // Steps exactly one frame (headless runs and tests).
     void tick();
@@ -63,7 +76,9 @@ public:
     void set_quality(Quality);
     void render(QImage& target);
 
-    // Input in viewport pixel coordinates (the same space as the rendered image).
+    // Input in viewport pixel coordinates (the same space as the last rendered image; before the
+    // first render, the stage at its own size). Only the left button acts on the movie. Keys
+    // are desktop virtual-key codes (what Key.getCode answers) with the character they type.
     void mouse_move(double x, double y);
     void mouse_down(double x, double y, MouseButton);
     void mouse_up(double x, double y, MouseButton);
@@ -71,9 +86,13 @@ public:
     void key_down(int key_code, char32_t character);
     void key_up(int key_code, char32_t character);
 
-    // Sound: the player mixes; an output backend pulls with this (interleaved stereo, 44.1 kHz).
+    // Sound: interleaved 16-bit stereo at 44.1 kHz; returns the frames written (all of them).
+    // Disabled audio mixes silence here (see above).
     void set_audio_enabled(bool);
     std::size_t mix_audio(std::span<std::int16_t> interleaved_stereo);
+    // How long sound takes from mix_audio() to the speakers (the output's buffer). Stream clocks
+    // subtract it, so that the pictures keep step with what is heard.
+    void set_audio_latency(std::chrono::nanoseconds);
 
     void set_callbacks(PlayerCallbacks);
 
@@ -86,6 +105,9 @@ public:
     int stage_height() const;
     std::uint32_t background_rgb() const;
     int swf_version() const;
+    // What went wrong without stopping the movie (a bitmap that does not decode, a sound that
+    // cannot play, an import that was refused), oldest first and bounded in number.
+    std::vector<std::string> warnings() const;
 
 private:
     struct Impl;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace flash {
+namespace flash::player {
 
 Viewport compute_viewport(ScaleMode mode, double stage_width, double stage_height, double viewport_width,
                           double viewport_height)

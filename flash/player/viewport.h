@@ -3,7 +3,7 @@
 
 #include "flash/player/player.h"
 
-namespace flash {
+namespace flash::player {
 
 struct Viewport {
     double scale_x { 1 };

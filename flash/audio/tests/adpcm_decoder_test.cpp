@@ -17,9 +17,9 @@ namespace {
 using testing::BitWriter;
 using testing::reference_encode;
 
-std::vector<StereoFrame> decode_all(swf::SoundSpec spec, std::vector<std::uint8_t> const& data, std::uint64_t max_frames)
+std::vector<StereoFrame> decode_all(swf::SoundSpec encoding, std::vector<std::uint8_t> const& data, std::uint64_t max_frames)
 {
-    AdpcmDecoder decoder(spec, data, max_frames);
+    AdpcmDecoder decoder(encoding, data, max_frames);
     std::vector<StereoFrame> out(20000);
     std::vector<StereoFrame> all;
     while (auto got = decoder.read(out))
@@ -52,8 +52,8 @@ TEST_P(AdpcmRoundTrip, DecodesExactlyWhatTheReferenceEncoderTracked)
     }
     auto encoded = reference_encode(input, param.bits);
 
-    swf::SoundSpec spec { swf::SoundFormat::Adpcm, 2, true, param.stereo };
-    auto decoded = decode_all(spec, encoded.data, param.samples);
+    swf::SoundSpec encoding { swf::SoundFormat::Adpcm, 2, true, param.stereo };
+    auto decoded = decode_all(encoding, encoded.data, param.samples);
 
     ASSERT_EQ(decoded.size(), param.samples);
     double error_sum = 0;
@@ -100,8 +100,8 @@ TEST_P(AdpcmHandPacket, MatchesTheWorkedValues)
     for (int code : param.codes)
         writer.put(static_cast<std::uint32_t>(code), param.bits);
 
-    swf::SoundSpec spec { swf::SoundFormat::Adpcm, 1, true, param.stereo };
-    auto decoded = decode_all(spec, writer.bytes(), param.expected_left.size());
+    swf::SoundSpec encoding { swf::SoundFormat::Adpcm, 1, true, param.stereo };
+    auto decoded = decode_all(encoding, writer.bytes(), param.expected_left.size());
 
     ASSERT_EQ(decoded.size(), param.expected_left.size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
@@ -129,9 +129,9 @@ TEST(AdpcmDecoder, StopsAtTheEndOfTheDataWithoutReadingPastIt)
 {
     // A header cut short: two code-size bits and ten bits of a sixteen-bit sample.
     std::vector<std::uint8_t> data { 0x80, 0x12 };
-    swf::SoundSpec spec { swf::SoundFormat::Adpcm, 1, true, false };
-    EXPECT_TRUE(decode_all(spec, data, 0).empty());
-    EXPECT_TRUE(decode_all(spec, {}, 0).empty());
+    swf::SoundSpec encoding { swf::SoundFormat::Adpcm, 1, true, false };
+    EXPECT_TRUE(decode_all(encoding, data, 0).empty());
+    EXPECT_TRUE(decode_all(encoding, {}, 0).empty());
 }
 
 TEST(AdpcmDecoder, RestartPlaysTheSameFramesAgain)
@@ -140,8 +140,8 @@ TEST(AdpcmDecoder, RestartPlaysTheSameFramesAgain)
     for (int i = 0; i < 5000; ++i)
         input[0].push_back(static_cast<int>(8000 * std::sin(i * 0.05)));
     auto encoded = reference_encode(input, 4);
-    swf::SoundSpec spec { swf::SoundFormat::Adpcm, 1, true, false };
-    AdpcmDecoder decoder(spec, encoded.data, 5000);
+    swf::SoundSpec encoding { swf::SoundFormat::Adpcm, 1, true, false };
+    AdpcmDecoder decoder(encoding, encoded.data, 5000);
     std::vector<StereoFrame> first(5000);
     std::vector<StereoFrame> second(5000);
     ASSERT_EQ(decoder.read(first), 5000u);

@@ -9,7 +9,7 @@ namespace {
 
 struct PcmCase {
     char const* name;
-    swf::SoundSpec spec;
+    swf::SoundSpec encoding;
     std::vector<std::uint8_t> data;
     std::uint64_t sample_count;
     std::vector<StereoFrame> expected;
@@ -20,7 +20,7 @@ class PcmDecoding : public ::testing::TestWithParam<PcmCase> { };
 TEST_P(PcmDecoding, GivesTheStoredSamples)
 {
     auto const& param = GetParam();
-    PcmDecoder decoder(param.spec, param.data, param.sample_count);
+    PcmDecoder decoder(param.encoding, param.data, param.sample_count);
     std::vector<StereoFrame> out(16);
     out.resize(decoder.read(out));
     EXPECT_EQ(out, param.expected);
