@@ -195,6 +195,7 @@ public:
     void set_interfaces(std::vector<Object*>);
 
     void visit_references(Tracer&) override;
+    std::size_t weight() const override;
 
 private:
     ObjectKind m_kind;
