@@ -11,8 +11,8 @@
 //  2. Walk the clips in execution order — the most recently created clip first, each level's
 //     root last. For each: queue_event(clip, EnterFrame) for its onClipEvent(enterFrame) actions
 //     and onEnterFrame, then advance its timeline. Every DoAction met on the way goes to
-//     queue_actions(clip, bytes); a DoInitAction runs at once with run_init_actions() (before
-//     the tags after it); each newly placed clip gets queue_actions(.., Initialize) for its
+//     queue_actions(clip, bytes); a DoInitAction runs at once with run_init_actions() on the
+//     root of its movie (`this` is _level0 there), before the tags after it; each newly placed clip gets queue_actions(.., Initialize) for its
 //     onClipEvent(initialize) records, queue_construct(clip) (registered class and
 //     onClipEvent(construct) records at Construct priority), then its load events at Normal
 //     priority (onClipEvent(load) records via queue_actions, then queue_event(clip, Load)).
