@@ -237,13 +237,15 @@ TEST(Builtins, ParsersTakeAnyText)
         for (std::size_t i = 0; i < length; ++i)
             text.push_back(round % 3 ? alphabet[random() % alphabet.size()] : static_cast<char>(random()));
         runner.host().files["garbage"] = text;
-        std::string name = "g" + std::to_string(round);
-        runner.host().shared_objects["|" + name] = text;
-        (void)runner.run(R"(push 0, "XML"; newObject; storeRegister 1; pop
-                            push "garbage", 1, r:1, "load"; callMethod; pop
-                            push 0, "LoadVars"; newObject; storeRegister 2; pop
-                            push "garbage", 1, r:2, "load"; callMethod; pop
-                            push ")" + name + R"(", 1, "SharedObject"; getVariable; push "getLocal"; callMethod; pop)");
+        std::string name = std::to_string(round);
+        runner.host().shared_objects[std::string(1, '|').append(name)] = text;
+        std::string script = R"(push 0, "XML"; newObject; storeRegister 1; pop
+                                push "garbage", 1, r:1, "load"; callMethod; pop
+                                push 0, "LoadVars"; newObject; storeRegister 2; pop
+                                push "garbage", 1, r:2, "load"; callMethod; pop
+                                push ")";
+        script.append(name).append(R"(", 1, "SharedObject"; getVariable; push "getLocal"; callMethod; pop)");
+        (void)runner.run(script);
     }
     EXPECT_TRUE(runner.host().errors.empty());
     EXPECT_EQ(runner.run(R"(push "<a/>", 1, "XML"; newObject; trace)").back(), "<a />");
