@@ -233,6 +233,9 @@ public:
     Object* clip_object(ClipHandle);            // made on first use
     ClipHandle clip_handle(Value const&);       // empty unless a live display object
     ClipHandle clip_handle(Object*);
+    // The object of the clip a reference stands for: itself while its clip lives, else the
+    // clip now at its path (SWF 6 on), else nothing.
+    Object* live_display_object(Object*);
     std::string dot_path(ClipHandle);           // "_level0.a.b"
     std::string slash_path(ClipHandle);         // "/a/b", "_level1/a"
     Result<Value> get_display_property(ClipHandle, DisplayProperty);
