@@ -42,6 +42,7 @@ Result<Value> Machine::concatenate(String const& a, String const& b)
     text.reserve(a.view().size() + b.view().size());
     text += a.view();
     text += b.view();
+    note_large_string(text.size());
     return Value(std::move(text));
 }
 

@@ -27,9 +27,11 @@ Heap::~Heap()
 void Heap::sweep()
 {
     std::size_t kept = 0;
+    m_live_weight = 0;
     for (auto* cell : m_cells) {
         if (cell->m_marked) {
             cell->m_marked = false;
+            m_live_weight += cell->weight();
             m_cells[kept++] = cell;
         } else {
             delete cell;
@@ -37,6 +39,7 @@ void Heap::sweep()
     }
     m_cells.resize(kept);
     m_allocated_since_collection = 0;
+    m_weight_since_collection = 0;
 }
 
 void Heap::clear()
@@ -45,6 +48,8 @@ void Heap::clear()
         delete cell;
     m_cells.clear();
     m_allocated_since_collection = 0;
+    m_live_weight = 0;
+    m_weight_since_collection = 0;
 }
 
 }

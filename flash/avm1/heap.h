@@ -17,6 +17,8 @@ class Cell {
 public:
     virtual ~Cell() = default;
     virtual void visit_references(Tracer&) = 0;
+    // About how many bytes the cell holds, itself and what it owns.
+    virtual std::size_t weight() const { return 64; }
     bool is_marked() const { return m_marked; }
 
 private:
@@ -55,11 +57,16 @@ public:
         auto* cell = new T(std::forward<Args>(args)...);
         m_cells.push_back(cell);
         ++m_allocated_since_collection;
+        m_weight_since_collection += cell_weight;
         return cell;
     }
 
     std::size_t size() const { return m_cells.size(); }
     std::size_t allocated_since_collection() const { return m_allocated_since_collection; }
+    // Bytes of the heap as of the last collection plus what was made since (an estimate).
+    std::size_t weight() const { return m_live_weight + m_weight_since_collection; }
+    // Storage that grew outside allocate (array elements).
+    void add_weight(std::size_t bytes) { m_weight_since_collection += bytes; }
 
     // Frees every cell the tracer did not mark, and clears the marks of the others.
     void sweep();
@@ -67,8 +74,12 @@ public:
     void clear();
 
 private:
+    static constexpr std::size_t cell_weight = 128;
+
     std::vector<Cell*> m_cells;
     std::size_t m_allocated_since_collection { 0 };
+    std::size_t m_live_weight { 0 };
+    std::size_t m_weight_since_collection { 0 };
 };
 
 }

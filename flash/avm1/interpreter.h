@@ -9,13 +9,14 @@
 // How the display side drives it, once per frame (the historic player's order):
 //  1. Timers: run_timers() (setInterval/setTimeout that fell due by Host::time_ms()).
 //  2. Walk the clips in execution order — the most recently created clip first, each level's
-//     root last. For each: queue_event(clip, EnterFrame) for its onClipEvent(enterFrame) actions
-//     and onEnterFrame, then advance its timeline. Every DoAction met on the way goes to
-//     queue_actions(clip, bytes); a DoInitAction runs at once with run_init_actions() (before
-//     the tags after it); each newly placed clip gets queue_actions(.., Initialize) for its
-//     onClipEvent(initialize) records, queue_construct(clip) (registered class and
-//     onClipEvent(construct) records at Construct priority), then its load events at Normal
-//     priority (onClipEvent(load) records via queue_actions, then queue_event(clip, Load)).
+//     root last. For each: its onClipEvent(enterFrame) records with queue_actions(clip, bytes)
+//     and queue_event(clip, EnterFrame) for onEnterFrame; then advance its timeline. Every
+//     DoAction met on the way goes to queue_actions(clip, bytes); a DoInitAction runs at once
+//     with run_init_actions() on the root of its movie (`this` is _level0 there), before the
+//     tags after it. Each newly placed clip gets its onClipEvent(initialize) records with
+//     queue_actions(clip, bytes, Initialize), queue_construct(clip) and its
+//     onClipEvent(construct) records at Construct priority, then its onClipEvent(load) records
+//     and queue_event(clip, Load) at Normal priority.
 //  3. run_queue(): runs everything queued — all Initialize entries, then Construct, then Normal,
 //     each in the order queued; actions queued while it runs (a goto entering a frame) run in
 //     the same pass.

@@ -114,6 +114,7 @@ Object* Machine::new_array(std::vector<Value> elements)
 {
     auto* array = m_heap.allocate<Object>(ObjectKind::Array, m_builtins.array_prototype);
     auto data = std::make_unique<ArrayData>();
+    note_elements(elements.size());
     data->elements = std::move(elements);
     array->set_data(std::move(data));
     return array;
@@ -199,11 +200,26 @@ Result<void> Machine::check_budget()
     auto elapsed = std::chrono::steady_clock::now() - m_run_started;
     if (elapsed > m_limits.timeout)
         return limit_error("a script ran longer than " + std::to_string(m_limits.timeout.count() / 1000.0).substr(0, 4) + " s");
+    if (m_gc_inhibit == 0 && (gc_wanted() || m_heap.weight() + live_string_bytes() > max_script_memory))
+        collect_garbage();
     if (m_heap.size() > max_heap_cells)
         return limit_error("a script made too many objects");
-    if (m_gc_inhibit == 0 && gc_wanted())
-        collect_garbage();
+    if (m_heap.weight() + live_string_bytes() > max_script_memory)
+        return limit_error("a script used more than " + std::to_string(max_script_memory >> 20) + " MB");
     return {};
+}
+
+void Machine::note_elements(std::size_t count)
+{
+    m_heap.add_weight(count * sizeof(Value));
+    if (count >= (1u << 16))
+        m_actions_until_clock = 1;
+}
+
+void Machine::note_large_string(std::size_t bytes)
+{
+    if (bytes >= (1u << 20))
+        m_actions_until_clock = 1;
 }
 
 void Machine::enter_frame(Frame& frame)

@@ -37,9 +37,11 @@ inline constexpr int max_try_depth = 64;
 // scripts run on a thread with the usual 8 MB stack.
 inline constexpr std::size_t max_native_stack = (9u << 20) / 2;
 inline constexpr int max_prototype_depth = 256;
-inline constexpr std::size_t max_heap_cells = 8u << 20;
-inline constexpr std::size_t max_array_length = 1u << 24;
-inline constexpr std::size_t max_string_length = 64u << 20;
+inline constexpr std::size_t max_heap_cells = 4u << 20;
+inline constexpr std::size_t max_array_length = 1u << 22;
+inline constexpr std::size_t max_string_length = 16u << 20;
+// What objects and strings of a movie may occupy together.
+inline constexpr std::size_t max_script_memory = 256u << 20;
 // Actions between two looks at the wall clock.
 inline constexpr std::uint32_t actions_per_clock_check = 4096;
 
@@ -147,6 +149,9 @@ public:
     Names const& names() const { return m_names; }
     AnsiCodec& ansi() { return m_ansi; }
     void set_limits(ScriptLimits limits) { m_limits = limits; }
+    // Array storage grew by this many elements; a large growth has the budget looked at soon.
+    void note_elements(std::size_t count);
+    void note_large_string(std::size_t bytes);
     std::uint64_t action_count() const { return m_action_count; }
 
     // ---- Objects ----
@@ -228,6 +233,9 @@ public:
     Object* clip_object(ClipHandle);            // made on first use
     ClipHandle clip_handle(Value const&);       // empty unless a live display object
     ClipHandle clip_handle(Object*);
+    // The object of the clip a reference stands for: itself while its clip lives, else the
+    // clip now at its path (SWF 6 on), else nothing.
+    Object* live_display_object(Object*);
     std::string dot_path(ClipHandle);           // "_level0.a.b"
     std::string slash_path(ClipHandle);         // "/a/b", "_level1/a"
     Result<Value> get_display_property(ClipHandle, DisplayProperty);

@@ -97,8 +97,10 @@ Result<String> Machine::to_string(Value const& value)
         return value.as_string_handle();
     case ValueType::Object: {
         Object* object = value.as_object();
-        if (auto* display = object->display_object())
-            return String(m_host.exists(display->handle) ? dot_path(display->handle) : std::string());
+        if (object->display_object()) {
+            ClipHandle handle = clip_handle(object);
+            return String(handle ? dot_path(handle) : std::string());
+        }
         GcInhibitor inhibit(*this);
         auto method = TRY(find_member(object, m_names.to_string, value));
         if (!method || !method->as_object() || !method->as_object()->is_function())

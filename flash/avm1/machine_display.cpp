@@ -97,17 +97,39 @@ Object* Machine::clip_object(ClipHandle handle)
         break;
     }
     auto* object = m_heap.allocate<Object>(ObjectKind::DisplayObject, proto);
-    object->set_data(std::make_unique<DisplayObjectData>(handle, kind));
+    auto data = std::make_unique<DisplayObjectData>(handle, kind);
+    if (m_version >= 6)
+        data->path = dot_path(handle);
+    object->set_data(std::move(data));
     m_clip_objects.emplace(handle.id, object);
     return object;
 }
 
-ClipHandle Machine::clip_handle(Object* object)
+Object* Machine::live_display_object(Object* object)
 {
     auto* display = object ? object->display_object() : nullptr;
-    if (!display || !m_host.exists(display->handle))
-        return {};
-    return display->handle;
+    if (!display)
+        return nullptr;
+    if (m_host.exists(display->handle))
+        return object;
+    if (display->path.empty())
+        return nullptr;
+    std::string_view path = display->path;
+    std::size_t dot = path.find('.');
+    auto level = level_number(path.substr(0, dot), true);
+    ClipHandle current = level ? m_host.level(*level) : ClipHandle {};
+    while (current && dot != std::string_view::npos) {
+        std::size_t next = path.find('.', dot + 1);
+        current = m_host.child_by_name(current, path.substr(dot + 1, next - dot - 1), true);
+        dot = next;
+    }
+    return current ? clip_object(current) : nullptr;
+}
+
+ClipHandle Machine::clip_handle(Object* object)
+{
+    Object* live = live_display_object(object);
+    return live ? live->display_object()->handle : ClipHandle {};
 }
 
 ClipHandle Machine::clip_handle(Value const& value)
@@ -207,6 +229,13 @@ Result<void> Machine::set_display_property(ClipHandle handle, DisplayProperty pr
     case DisplayProperty::Name:
     case DisplayProperty::Quality:
         m_host.set_property(handle, property, TRY(to_std_string(value)));
+        if (property == DisplayProperty::Name && m_version >= 6) {
+            // Renaming moves the clip and its children to other paths.
+            for (auto& [id, object] : m_clip_objects) {
+                if (auto* display = object->display_object(); display && m_host.exists(display->handle))
+                    display->path = dot_path(display->handle);
+            }
+        }
         return {};
     case DisplayProperty::Visible:
         if (value.is_undefined())
@@ -226,6 +255,11 @@ Result<void> Machine::set_display_property(ClipHandle handle, DisplayProperty pr
 
 Result<std::optional<Value>> Machine::find_display_member(Object* object, DisplayObjectData& display, Name name)
 {
+    if (!m_host.exists(display.handle)) {
+        Object* live = live_display_object(object);
+        if (live && live != object)
+            return find_member(live, name, Value(live));
+    }
     if (Property* property = object->properties().find(name.key); property && property_visible(property->flags, m_version)) {
         if (property->getter)
             return std::optional<Value>(TRY(call(Value(property->getter), Value(object), {})));
@@ -264,7 +298,13 @@ Result<std::optional<Value>> Machine::find_display_member(Object* object, Displa
 
 Result<bool> Machine::set_display_member(Object* object, DisplayObjectData& display, Name name, Value const& value)
 {
-    (void)object;
+    if (!m_host.exists(display.handle)) {
+        Object* live = live_display_object(object);
+        if (live && live != object) {
+            TRY(set_member(Value(live), name, value));
+            return true;
+        }
+    }
     ClipHandle handle = display.handle;
     if (!m_host.exists(handle))
         return false;

@@ -174,15 +174,20 @@ Result<void> Machine::set_member(Value const& target, Name name, Value value)
         auto& elements = object->array()->elements;
         std::int64_t index = m_atoms.array_index(name.atom);
         if (index >= 0 && static_cast<std::size_t>(index) < max_array_length) {
-            if (static_cast<std::size_t>(index) >= elements.size())
+            if (static_cast<std::size_t>(index) >= elements.size()) {
+                note_elements(index + 1 - elements.size());
                 elements.resize(index + 1);
+            }
             elements[index] = std::move(value);
             return {};
         }
         if (name.key == m_names.length.key) {
             double length = TRY(to_number(value));
-            if (std::isfinite(length) && length >= 0 && length <= max_array_length && length == std::floor(length))
+            if (std::isfinite(length) && length >= 0 && length <= max_array_length && length == std::floor(length)) {
+                if (length > elements.size())
+                    note_elements(static_cast<std::size_t>(length) - elements.size());
                 elements.resize(static_cast<std::size_t>(length));
+            }
             return {};
         }
         break;

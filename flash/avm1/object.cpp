@@ -112,6 +112,16 @@ void Object::visit_references(Tracer& tracer)
     }
 }
 
+std::size_t Object::weight() const
+{
+    std::size_t bytes = sizeof(Object) + m_properties.entries().capacity() * sizeof(Property);
+    if (auto* elements = array())
+        bytes += elements->elements.capacity() * sizeof(Value);
+    if (m_data)
+        bytes += 64;
+    return bytes;
+}
+
 void Scope::visit_references(Tracer& tracer)
 {
     tracer.mark(m_object);

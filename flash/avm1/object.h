@@ -146,6 +146,9 @@ public:
     explicit DisplayObjectData(ClipHandle handle, DisplayKind kind) : handle(handle), kind(kind) { }
     ClipHandle handle;
     DisplayKind kind;
+    // The clip's dot path from SWF 6 on: a reference to a removed clip finds the clip that
+    // later stands at the same path.
+    std::string path;
 };
 
 // `super` inside a method: looks members up from base's prototype on and calls with `self`.
@@ -195,6 +198,7 @@ public:
     void set_interfaces(std::vector<Object*>);
 
     void visit_references(Tracer&) override;
+    std::size_t weight() const override;
 
 private:
     ObjectKind m_kind;

@@ -78,6 +78,26 @@ double parse_decimal(std::string_view text)
 
 }
 
+namespace {
+thread_local std::size_t string_bytes = 0;
+}
+
+std::size_t live_string_bytes()
+{
+    return string_bytes;
+}
+
+StringData::StringData(std::string text)
+    : m_text(std::move(text))
+{
+    string_bytes += m_text.size();
+}
+
+StringData::~StringData()
+{
+    string_bytes -= m_text.size();
+}
+
 bool StringData::is_ascii() const
 {
     if (m_ascii < 0) {

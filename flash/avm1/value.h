@@ -14,6 +14,9 @@ class Object;
 
 inline constexpr std::uint32_t no_atom = 0xFFFFFFFF;
 
+// Bytes held by live string values on this thread, for the script memory budget.
+std::size_t live_string_bytes();
+
 // The shared text of a string value. The interpreter that made it caches its interned
 // property-name ids here, so a constant used as a member name is hashed once.
 class StringData {
@@ -34,7 +37,8 @@ public:
     std::uint32_t cached_key { no_atom };
 
 private:
-    explicit StringData(std::string text) : m_text(std::move(text)) { }
+    explicit StringData(std::string text);
+    ~StringData();
 
     std::string m_text;
     std::uint32_t m_refs { 1 };

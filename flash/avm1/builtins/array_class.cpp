@@ -44,6 +44,7 @@ Result<Value> array_push(Machine& machine, Value const& self, std::span<Value co
         return Value();
     if (elements->size() + arguments.size() > max_array_length)
         return machine.limit_error("an array grew past its limit");
+    machine.note_elements(arguments.size());
     elements->insert(elements->end(), arguments.begin(), arguments.end());
     return Value(static_cast<double>(elements->size()));
 }
@@ -75,6 +76,7 @@ Result<Value> array_unshift(Machine& machine, Value const& self, std::span<Value
         return Value();
     if (elements->size() + arguments.size() > max_array_length)
         return machine.limit_error("an array grew past its limit");
+    machine.note_elements(arguments.size());
     elements->insert(elements->begin(), arguments.begin(), arguments.end());
     return Value(static_cast<double>(elements->size()));
 }
@@ -90,6 +92,7 @@ Result<std::string> join(Machine& machine, std::vector<Value> const& elements, s
         if (text.size() > max_string_length)
             return machine.limit_error("a script made a string that is too long");
     }
+    machine.note_large_string(text.size());
     return text;
 }
 
@@ -161,6 +164,7 @@ Result<Value> array_splice(Machine& machine, Value const& self, std::span<Value 
     auto inserted = arguments.size() > 2 ? arguments.subspan(2) : std::span<Value const>();
     if (length - count + inserted.size() > max_array_length)
         return machine.limit_error("an array grew past its limit");
+    machine.note_elements(inserted.size());
     std::vector<Value> removed(elements->begin() + start, elements->begin() + start + count);
     elements->erase(elements->begin() + start, elements->begin() + start + count);
     elements->insert(elements->begin() + start, inserted.begin(), inserted.end());

@@ -108,6 +108,7 @@ Result<Value> concat(Machine& machine, Value const& self, std::span<Value const>
         if (text.size() > max_string_length)
             return machine.limit_error("a script made a string that is too long");
     }
+    machine.note_large_string(text.size());
     return Value(std::move(text));
 }
 
@@ -200,8 +201,8 @@ Result<Value> split(Machine& machine, Value const& self, std::span<Value const> 
     double limit = TRY(number_argument(machine, arguments, 1, 4294967295.0));
     std::size_t most = std::isnan(limit) || limit < 0 ? 0 : static_cast<std::size_t>(std::min(limit, 4294967295.0));
     if (separator.empty()) {
-        // Before SWF 7 an empty separator left the string whole.
-        if (machine.version() < 7) {
+        // In SWF 5 an empty separator left the string whole.
+        if (machine.version() < 6) {
             parts.push_back(from_units(units));
         } else {
             for (std::size_t i = 0; i < units.size() && parts.size() < most; ++i)

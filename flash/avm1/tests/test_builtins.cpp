@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 namespace flash::avm1::testing {
 namespace {
@@ -222,6 +223,32 @@ TEST_F(Dates, FieldsAndText)
                             push 0, 1, "Date"; newObject; storeRegister 2; pop; push 0, r:2, "getFullYear"; callMethod; trace)"),
         (std::vector<std::string> { "Wed Mar 2 00:00:00 GMT+0000 2005", "3", "2", "946684800000",
             "Thu Feb 2 00:00:00 GMT+0000 2006", "1970" }));
+}
+
+// Text from files and storage can be anything: the parsers answer, they never crash.
+TEST(Builtins, ParsersTakeAnyText)
+{
+    std::mt19937 random(99);
+    ScriptRunner runner(7);
+    std::string const alphabet = "<>/=\"'&;#x?!-[]CDATA abc12\n";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        std::size_t length = random() % 80;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(round % 3 ? alphabet[random() % alphabet.size()] : static_cast<char>(random()));
+        runner.host().files["garbage"] = text;
+        std::string name = std::to_string(round);
+        runner.host().shared_objects[std::string(1, '|').append(name)] = text;
+        std::string script = R"(push 0, "XML"; newObject; storeRegister 1; pop
+                                push "garbage", 1, r:1, "load"; callMethod; pop
+                                push 0, "LoadVars"; newObject; storeRegister 2; pop
+                                push "garbage", 1, r:2, "load"; callMethod; pop
+                                push ")";
+        script.append(name).append(R"(", 1, "SharedObject"; getVariable; push "getLocal"; callMethod; pop)");
+        (void)runner.run(script);
+    }
+    EXPECT_TRUE(runner.host().errors.empty());
+    EXPECT_EQ(runner.run(R"(push "<a/>", 1, "XML"; newObject; trace)").back(), "<a />");
 }
 
 }

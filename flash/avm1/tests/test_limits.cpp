@@ -60,6 +60,22 @@ TEST(Limits, StringsCannotGrowWithoutBound)
     EXPECT_EQ(runner.host().errors[0].kind, ErrorKind::Limit);
 }
 
+TEST(Limits, ScriptMemoryIsBounded)
+{
+    ScriptRunner runner(7);
+    // s grows to a megabyte; then distinct copies of it pile up in an array.
+    runner.run(R"(push "s", "0123456789abcdef"; setVariable
+                  grow: push "s", "s"; getVariable; push "s"; getVariable; add2; setVariable
+                  push "s"; getVariable; push "length"; getMember; push 1000000; less2; if grow
+                  push "a", 0; initArray; setVariable; push 0; storeRegister 1; pop
+                  fill: push "s"; getVariable; push r:1; add2; push 1, "a"; getVariable; push "push"; callMethod; pop
+                  push r:1; increment; storeRegister 1; pop; jump fill)");
+    ASSERT_EQ(runner.host().errors.size(), 1u);
+    EXPECT_EQ(runner.host().errors[0].kind, ErrorKind::Limit);
+    EXPECT_EQ(runner.run(R"(push "a"; getVariable; push "length"; getMember; push 300; less2; trace)"),
+        (std::vector<std::string> { "true" }));
+}
+
 TEST(Limits, WithBlocksNestOnlySoDeep)
 {
     ScriptRunner runner(7);

@@ -168,6 +168,28 @@ TEST_F(MovieClips, ReferencesToRemovedClipsGoQuiet)
         (std::vector<std::string> { "undefined", "" }));
 }
 
+TEST_F(MovieClips, ReferencesFindTheClipNowAtTheirPath)
+{
+    run(R"(push "keep", "mc"; getVariable; setVariable
+           push 0, "mc"; getVariable; push "removeMovieClip"; callMethod; pop)");
+    ClipHandle again = runner.host().add_clip(runner.host().root(), "mc", 2);
+    runner.host().clip(again).x = 77;
+    EXPECT_EQ(run(R"(push "keep"; getVariable; push "_x"; getMember; trace
+                     push "keep"; getVariable; push "_x", 5; setMember; push "keep"; getVariable; trace)"),
+        (std::vector<std::string> { "77", "_level0.mc" }));
+    EXPECT_EQ(runner.host().clip(again).x, 5);
+}
+
+TEST(MovieClipReferences, PointAtTheirObjectOnlyInSwf5)
+{
+    ScriptRunner runner(5);
+    ClipHandle first = runner.host().add_clip(runner.host().root(), "mc", 1);
+    runner.run(R"(push "keep", "mc"; getVariable; setVariable)");
+    runner.host().remove_clip(first);
+    runner.host().add_clip(runner.host().root(), "mc", 1);
+    EXPECT_EQ(runner.run(R"(push "keep"; getVariable; push "_name"; getMember; trace)").back(), "undefined");
+}
+
 TEST_F(MovieClips, SetTargetToAMissingClipLeavesTimelineActionsWithoutTarget)
 {
     run(R"(setTarget "nothing"; play; setTarget ""; stop)");
