@@ -262,6 +262,35 @@ ShapeDef ShapeBuilder::build() const
     return shape;
 }
 
+std::optional<MorphShapeDef> morph_shape(ShapeBuilder const& start_builder, ShapeBuilder const& end_builder)
+{
+    ShapeDef const start = start_builder.build(), end = end_builder.build();
+    if (start.fills.size() != end.fills.size() || start.lines.size() != end.lines.size()
+        || start.records.size() != end.records.size())
+        return std::nullopt;
+    MorphShapeDef morph;
+    morph.start_bounds = start.bounds;
+    morph.end_bounds = end.bounds;
+    for (std::size_t i = 0; i < start.fills.size(); ++i)
+        morph.fills.push_back({ start.fills[i], end.fills[i] });
+    for (std::size_t i = 0; i < start.lines.size(); ++i)
+        morph.lines.push_back({ start.lines[i], end.lines[i] });
+    for (std::size_t i = 0; i < start.records.size(); ++i) {
+        if (start.records[i].index() != end.records[i].index())
+            return std::nullopt;
+        morph.start_edges.records.push_back(start.records[i]);
+        // The end edges carry moves only: the styles are the start's.
+        if (auto const* change = std::get_if<StyleChange>(&end.records[i])) {
+            StyleChange move;
+            move.move_to = change->move_to;
+            morph.end_edges.records.emplace_back(move);
+        } else {
+            morph.end_edges.records.push_back(end.records[i]);
+        }
+    }
+    return morph;
+}
+
 // ---- TimelineBuilder -------------------------------------------------------------------
 
 namespace {

@@ -89,6 +89,10 @@ private:
     std::optional<Rect> m_edge_bounds;
 };
 
+// A DefineMorphShape between two shapes drawn with the same calls (same paths and styles in
+// the same order, other coordinates and colours); empty when the two do not match that way.
+std::optional<MorphShapeDef> morph_shape(ShapeBuilder const& start, ShapeBuilder const& end);
+
 // ---- Timelines and movies --------------------------------------------------------------
 
 struct Placement {

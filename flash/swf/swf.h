@@ -9,6 +9,7 @@
 #include "flash/swf/movie.h"
 #include "flash/swf/movie_reader.h"
 #include "flash/swf/movie_writer.h"
+#include "flash/swf/mp3_packaging.h"
 #include "flash/swf/result.h"
 #include "flash/swf/shape.h"
 #include "flash/swf/strings.h"
