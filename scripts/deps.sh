@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-base lame espeak-ng
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

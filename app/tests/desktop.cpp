@@ -46,7 +46,10 @@ Program::Program(Setup const& setup)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), setup.root + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.root + QStringLiteral("/config"));
     environment.insert(QStringLiteral("YINBIAO_DRIVE_C"), drive);
-    environment.insert(QStringLiteral("YINBIAO_DEFAULT_LESSONS"), setup.root + QStringLiteral("/default_lessons"));
+    if (setup.installed_default_lessons)
+        environment.remove(QStringLiteral("YINBIAO_DEFAULT_LESSONS"));
+    else
+        environment.insert(QStringLiteral("YINBIAO_DEFAULT_LESSONS"), setup.root + QStringLiteral("/default_lessons"));
     environment.insert(QStringLiteral("YINBIAO_TRACE"), QStringLiteral("player,sound,web,shell,dialog"));
     environment.insert(QStringLiteral("YINBIAO_STATISTICS_URL"), setup.statistics_url);
     environment.insert(QStringLiteral("BROWSER"), setup.root + QStringLiteral("/browser.sh"));

@@ -20,6 +20,7 @@ struct Setup {
     QString root;                       // the run's own folder: home, drive C:, registry store
     QStringList lessons;                // lesson files put into C:\WINDOWS\phon
     QStringList default_lessons;        // lesson files of the default set
+    bool installed_default_lessons = false;   // the program finds its default set itself
     QString program;                    // the program file to run
     QString statistics_url;
     QString design_folder;              // non-empty: designs are read from here

@@ -1,14 +1,11 @@
 // The real program on the test X server and sound server, driven from outside as a user
 // would: its window, its sounds, its registry store, its web request, its boxes, its exit.
 
-#include "app/tests/desktop.h"
-#include "win32/tests/gui_test.h"
+#include "app/tests/program_run.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -17,8 +14,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString const window_name = QStringLiteral("V6032");
+using program_run::ProgramRun;
+using program_run::window_name;
 
 QStringList all_lessons()
 {
@@ -44,53 +41,6 @@ double wav_seconds(QString const& path)
     sf_close(file);
     return double(info.frames) / info.samplerate;
 }
-
-class ProgramRun : public testing::Test {
-protected:
-    desktop::Setup setup()
-    {
-        auto const* test = testing::UnitTest::GetInstance()->current_test_info();
-        desktop::Setup s;
-        QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('_') + QString::fromLatin1(test->name());
-        s.root = gui_test::home() + QLatin1Char('/') + name.replace(QLatin1Char('/'), QLatin1Char('_'));
-        s.program = QStringLiteral(YINBIAO_PROGRAM);
-        s.statistics_url = m_server.url(QStringLiteral("/yinbiao/start.html"));
-        return s;
-    }
-
-    // Starts the program and waits until its window stands centred and painted and the start
-    // sequence has run; `origin` is then the client area's top left.
-    void start(desktop::Setup const& s)
-    {
-        m_program = std::make_unique<desktop::Program>(s);
-        auto const window = m_program->wait_for_window(window_name, 20s);
-        ASSERT_TRUE(window.has_value()) << "no window";
-        m_window = *window;
-        ASSERT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Play"), 0, 20s));
-        QRect const screen = QGuiApplication::primaryScreen()->geometry();
-        QPoint const centred((screen.width() - 672) / 2, (screen.height() - 466) / 2);
-        ASSERT_TRUE(gui_test::wait_until([&] { return desktop::window_geometry(m_window).topLeft() == centred; }, 20s));
-        m_origin = centred;
-        ASSERT_TRUE(gui_test::wait_until(
-            [&] { return desktop::screenshot().pixelColor(at(3, 440)) == QColor(255, 255, 0); }, 20s))
-            << "the window was not painted";
-    }
-
-    QPoint at(int x, int y) const { return m_origin + QPoint(x, y); }
-
-    void close_and_expect_exit(int code)
-    {
-        desktop::close_window(m_window);
-        auto const exit = m_program->wait_for_exit();
-        ASSERT_TRUE(exit.has_value());
-        EXPECT_EQ(*exit, code);
-    }
-
-    gui_test::PageServer m_server;
-    std::unique_ptr<desktop::Program> m_program;
-    qulonglong m_window = 0;
-    QPoint m_origin;
-};
 
 TEST_F(ProgramRun, StartsCentredWithItsDesignAndEndsAfterTheExitCue)
 {
