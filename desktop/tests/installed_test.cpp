@@ -53,6 +53,7 @@ TEST(Installation, PutsTheMenuEntryIconsAndDescriptionWhereDesktopsLook)
               contents(QStringLiteral(YINBIAO_DESKTOP_FILE)));
     EXPECT_EQ(contents(installed(QStringLiteral(YINBIAO_INSTALL_DATADIR "/metainfo/") + QFileInfo(QStringLiteral(YINBIAO_METAINFO_FILE)).fileName())),
               contents(QStringLiteral(YINBIAO_METAINFO_FILE)));
+    EXPECT_TRUE(QFile::exists(installed(QStringLiteral(YINBIAO_INSTALL_DOCDIR "/copyright"))));
 
     // Every size of the program icon the assets hold, each in the theme folder of its size.
     QStringList const sizes = QDir(QStringLiteral(YINBIAO_SOURCE_DIR "/assets"))
