@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command with a private X server and a private PulseAudio daemon (null sink "yinbiao_sink"),
-# then stops both. Tests find them through DISPLAY and PULSE_SERVER.
+# then stops both. Tests find them through DISPLAY and PULSE_SERVER. The screen holds the window
+# whole even scaled for 192 dpi.
 set -euo pipefail
 work=$(mktemp -d /tmp/yinbiao-desktop.XXXXXX)
 display_no=$(( 90 + RANDOM % 400 ))
 while [ -e "/tmp/.X11-unix/X$display_no" ] || [ -e "/tmp/.X$display_no-lock" ]; do display_no=$((display_no + 1)); done
-Xvfb ":$display_no" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$display_no" -screen 0 1600x1200x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export PULSE_RUNTIME_PATH="$work/pulse" PULSE_STATE_PATH="$work/pulse-state"
 mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"

@@ -35,7 +35,7 @@ Program::Program(Setup const& setup)
     QDir().mkpath(drive + QStringLiteral("/WINDOWS/phon"));
     QDir().mkpath(setup.root + QStringLiteral("/default_lessons"));
     for (QString const& lesson : setup.lessons)
-        write_file(drive + QStringLiteral("/WINDOWS/phon/") + lesson, "lesson");
+        write_file(drive + QStringLiteral("/WINDOWS/phon/") + lesson, setup.lesson_content);
     for (QString const& lesson : setup.default_lessons)
         write_file(setup.root + QStringLiteral("/default_lessons/") + lesson, "default lesson");
     if (setup.registry_unwritable)
@@ -50,6 +50,10 @@ Program::Program(Setup const& setup)
         environment.remove(QStringLiteral("YINBIAO_DEFAULT_LESSONS"));
     else
         environment.insert(QStringLiteral("YINBIAO_DEFAULT_LESSONS"), setup.root + QStringLiteral("/default_lessons"));
+    if (setup.screen_dpi > 0)
+        environment.insert(QStringLiteral("YINBIAO_SCREEN_DPI"), QString::number(setup.screen_dpi));
+    else
+        environment.remove(QStringLiteral("YINBIAO_SCREEN_DPI"));
     environment.insert(QStringLiteral("YINBIAO_TRACE"), QStringLiteral("player,sound,web,shell,dialog"));
     environment.insert(QStringLiteral("YINBIAO_STATISTICS_URL"), setup.statistics_url);
     environment.insert(QStringLiteral("BROWSER"), setup.root + QStringLiteral("/browser.sh"));

@@ -19,8 +19,10 @@ using namespace std::chrono_literals;
 struct Setup {
     QString root;                       // the run's own folder: home, drive C:, registry store
     QStringList lessons;                // lesson files put into C:\WINDOWS\phon
+    QByteArray lesson_content = "lesson";   // what each of them holds
     QStringList default_lessons;        // lesson files of the default set
     bool installed_default_lessons = false;   // the program finds its default set itself
+    int screen_dpi = 0;                 // non-zero: the screen density the program assumes
     QString program;                    // the program file to run
     QString statistics_url;
     QString design_folder;              // non-empty: designs are read from here
