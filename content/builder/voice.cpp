@@ -67,7 +67,12 @@ Clip speak(std::string const& phonemes, int words_per_minute)
     if (!espeak.waitForFinished(60000) || espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
         throw VoiceError("espeak-ng failed on [[" + phonemes + "]]: " + espeak.errorString().toStdString() + " "
                          + espeak.readAllStandardError().toStdString());
-    return trimmed_and_levelled(read_wav(wav.toStdString()), phonemes);
+    Clip clip = trimmed_and_levelled(read_wav(wav.toStdString()), phonemes);
+    // A clip outside these lengths is a wrong input rather than speech.
+    double const seconds = static_cast<double>(clip.size()) / voice_rate;
+    if (seconds < 0.05 || seconds > 4)
+        throw VoiceError("espeak-ng spoke [[" + phonemes + "]] for " + std::to_string(seconds) + " s");
+    return clip;
 }
 
 Clip silence(double seconds)

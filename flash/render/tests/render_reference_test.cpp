@@ -1,5 +1,6 @@
 #include "flash/render/qt_canvas.h"
 #include "flash/render/tests/gui_app.h"
+#include "flash/render/tests/reference_image.h"
 #include "flash/render/tests/render_case.h"
 
 #include <QDir>
@@ -27,18 +28,6 @@ QString reference_path(std::string const& name)
     return QString::fromUtf8(YINBIAO_SOURCE_DIR "/flash/render/tests/reference/") + QString::fromStdString(name) + ".png";
 }
 
-bool updating_references()
-{
-    char const* flag = std::getenv("YINBIAO_UPDATE_REFERENCES");
-    return flag && std::string(flag) == "1";
-}
-
-int channel_difference(QRgb a, QRgb b)
-{
-    return std::max({ std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                      std::abs(qBlue(a) - qBlue(b)) });
-}
-
 class RenderReference : public testing::TestWithParam<RenderCase> {
 protected:
     static void SetUpTestSuite() { ensure_gui_app(); }
@@ -53,30 +42,8 @@ TEST_P(RenderReference, MatchesTheReferenceImage)
     c.draw(canvas);
     canvas.end();
 
-    QString const path = reference_path(c.name);
-    if (updating_references()) {
-        ASSERT_TRUE(image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG"));
-        GTEST_SKIP() << "wrote " << path.toStdString();
-    }
-    QImage const reference = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(reference.isNull()) << "no reference image " << path.toStdString();
-    ASSERT_EQ(reference.size(), image.size());
-    int differing = 0;
-    int worst = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            int const difference = channel_difference(image.pixel(x, y), reference.pixel(x, y));
-            worst = std::max(worst, difference);
-            if (difference > c.tolerance)
-                ++differing;
-        }
-    }
-    if (differing > c.max_differing) {
-        QString const actual = QString::fromUtf8(YINBIAO_BINARY_DIR "/") + QString::fromStdString(c.name) + ".actual.png";
-        image.save(actual, "PNG");
-        ADD_FAILURE() << differing << " pixels differ by more than " << c.tolerance << " (worst " << worst << "); actual image in "
-                      << actual.toStdString();
-    }
+    flash::test::expect_matches_reference(image, reference_path(c.name), QString::fromUtf8(YINBIAO_BINARY_DIR),
+                                          { c.tolerance, c.max_differing });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderReference, testing::ValuesIn(all_cases()),
