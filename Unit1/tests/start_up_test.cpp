@@ -28,7 +28,7 @@ TEST_F(StartUp, RunsEveryStepInOrder)
     EXPECT_EQ(VisibleMarker(), QString());
     EXPECT_EQ(Traced("player"), (QStringList { QStringLiteral("swf1: Menu := false"), QStringLiteral("swf1: Rewind"),
                                                QStringLiteral("swf1: Movie := C:\\WINDOWS\\phon\\pron.swf"),
-                                               QStringLiteral("swf1: cannot play C:\\WINDOWS\\phon\\pron.swf: not implemented yet"),
+                                               QStringLiteral("swf1: cannot play C:\\WINDOWS\\phon\\pron.swf: file not found"),
                                                QStringLiteral("swf1: Play") }));
     EXPECT_FALSE(Window().swf1->Menu());
     EXPECT_TRUE(Traced("sound").isEmpty()) << "the start makes no sound";
