@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace flash::display {
 
@@ -21,6 +22,15 @@ bool is_cjk(char32_t c)
 {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF)
         || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing punctuation never starts a line and opening punctuation never ends one: a line may
+// not break between `before` and `after` when either holds.
+bool keeps_together(char32_t before, char32_t after)
+{
+    constexpr std::u32string_view closing = U"，。、；：！？）」』】》〉”’…,.;:!?)]}";
+    constexpr std::u32string_view opening = U"（「『【《〈“‘([{";
+    return closing.find(after) != std::u32string_view::npos || opening.find(before) != std::u32string_view::npos;
 }
 
 class Measurer {
@@ -114,7 +124,9 @@ private:
             if (i > start && !is_space(c) && x + width > available)
                 return last_break > start ? last_break : i;
             x += width;
-            if (is_space(c) || is_cjk(c) || (i + 1 < end && is_cjk(m_characters[i + 1].code_point)))
+            bool const next_exists = i + 1 < end;
+            char32_t const next = next_exists ? m_characters[i + 1].code_point : U'\0';
+            if ((is_space(c) || is_cjk(c) || (next_exists && is_cjk(next))) && !(next_exists && keeps_together(c, next)))
                 last_break = i + 1;
         }
         return end;
