@@ -3,6 +3,7 @@
 //   tag/     every tag of those movies in the tag input layout (fuzz/tag_input.h)
 //   sound/   each DefineSound after each SOUNDINFO of the movies (audio_sound_fuzzer)
 //   stream/  each stream track from each of its blocks (audio_stream_fuzzer)
+//   script/  each frame, init and button script after a byte for its movie's version (avm1_script_fuzzer)
 // Folders are emptied first, so the corpora are exactly what this run made.
 
 #include "fuzz/seeds/seed_movies.h"
@@ -24,7 +25,7 @@ class Corpora {
 public:
     explicit Corpora(std::filesystem::path root) : m_root(std::move(root))
     {
-        for (char const* kind : { "swf", "tag", "sound", "stream" }) {
+        for (char const* kind : { "swf", "tag", "sound", "stream", "script" }) {
             std::filesystem::remove_all(m_root / kind);
             std::filesystem::create_directories(m_root / kind);
         }
@@ -57,6 +58,24 @@ struct Timeline {
     std::vector<swf::Tag> const* tags;
 };
 
+// The scripts a tag holds, each after the version byte the script target reads first (it
+// plays versions 5 to 8, so the byte is the version less 5).
+void add_scripts(Corpora& corpora, std::string const& name, swf::Tag const& tag, std::uint8_t version)
+{
+    auto const add = [&](std::string const& suffix, swf::Bytes const& actions) {
+        swf::Bytes input { static_cast<std::uint8_t>(version >= 5 ? version - 5 : 0) };
+        input.insert(input.end(), actions.begin(), actions.end());
+        corpora.add("script", name + suffix, input);
+    };
+    if (auto const* action = std::get_if<swf::DoAction>(&tag.body))
+        add("", action->actions);
+    if (auto const* init = std::get_if<swf::DoInitAction>(&tag.body))
+        add("", init->actions);
+    if (auto const* button = std::get_if<swf::DefineButton>(&tag.body))
+        for (std::size_t i = 0; i < button->actions.size(); ++i)
+            add("_" + std::to_string(i), button->actions[i].actions);
+}
+
 // Every tag, sprites' own included. DefineBits also comes with the movie's tables in front of
 // its image, as the JPEG target splits them off again.
 void add_tags(Corpora& corpora, std::string const& movie, std::vector<swf::Tag> const& tags, std::uint8_t version,
@@ -78,6 +97,7 @@ void add_tags(Corpora& corpora, std::string const& movie, std::vector<swf::Tag> 
         }
         if (auto const* sprite = std::get_if<swf::DefineSprite>(&tag.body))
             add_tags(corpora, name, sprite->tags, version, timelines);
+        add_scripts(corpora, name, tag, version);
     }
 }
 
