@@ -42,9 +42,32 @@ double wav_seconds(QString const& path)
     return double(info.frames) / info.samplerate;
 }
 
+// The player area (client x 137..671, y 0..442) is the lesson's 535 × 443 stage. The lessons
+// open with a title bar 34 pixels high, a blue that lightens from left to right; right of the
+// title text it is bar alone.
+QRect const player_area(137, 0, 535, 443);
+
+bool shows_the_lesson_title_bar(QImage const& window)
+{
+    QColor previous(0, 0, 0);
+    for (int x = 240; x < player_area.width(); x += 10) {
+        for (int y : { 2, 17, 31 }) {
+            QColor const c = window.pixelColor(player_area.topLeft() + QPoint(x, y));
+            if (c.red() < 38 || c.red() > 70 || c.green() < 110 || c.green() > 160 || c.blue() < 190 || c.blue() > 220)
+                return false;
+        }
+        QColor const middle = window.pixelColor(player_area.topLeft() + QPoint(x, 17));
+        if (middle.blue() < previous.blue())
+            return false;
+        previous = middle;
+    }
+    return true;
+}
+
 TEST_F(ProgramRun, StartsCentredWithItsDesignAndEndsAfterTheExitCue)
 {
     desktop::Setup s = setup();
+    s.installed_default_lessons = true;   // the build tree's lessons, as a fresh installation has
     start(s);
     QRect const geometry = desktop::window_geometry(m_window);
     EXPECT_EQ(geometry.size(), QSize(672, 466));
@@ -55,14 +78,16 @@ TEST_F(ProgramRun, StartsCentredWithItsDesignAndEndsAfterTheExitCue)
     EXPECT_EQ(store.readAll(), QByteArray("[Software\\tovan]\n\"qmtver\"=\"6022\"\n\n"));
     EXPECT_TRUE(m_program->trace("player").contains(QStringLiteral("swf1: Movie := C:\\WINDOWS\\phon\\pron.swf")));
 
-    QThread::msleep(300);
-    QImage const shot = desktop::screenshot().copy(geometry);
+    QImage shot;
+    EXPECT_TRUE(gui_test::wait_until([&] { return shows_the_lesson_title_bar(shot = desktop::screenshot().copy(geometry)); }, 10s))
+        << "the player area shows no lesson";
     ASSERT_EQ(shot.size(), QSize(672, 466));
     QDir().mkpath(QStringLiteral(YINBIAO_BINARY_DIR "/screenshots"));
     shot.save(QStringLiteral(YINBIAO_BINARY_DIR "/screenshots/yinbiao-window.png"));
+    QStringList const player = m_program->trace("player");
+    EXPECT_TRUE(player.filter(QStringLiteral("cannot play")).isEmpty()) << player.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(shot.pixelColor(3, 440), QColor(255, 255, 0)) << "navigator panel";
     EXPECT_EQ(shot.pixelColor(660, 450), QColor(255, 255, 0)) << "bottom bar";
-    EXPECT_EQ(shot.pixelColor(140, 5), QColor(255, 255, 255)) << "player area";
     for (int unit = 1; unit <= 13; ++unit) {
         UnitPlace const& u = units[unit - 1];
         QImage const picture = QImage(QStringLiteral(YINBIAO_SOURCE_DIR "/assets/unit%1.bmp").arg(unit)).convertToFormat(QImage::Format_RGB32);
