@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sndfile.h>
@@ -266,6 +267,41 @@ TEST_F(ProgramRun, DefaultLessonsAnswerForFilesTheUserLacks)
     desktop::click(at(74, 323));   // unit 9
     EXPECT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Movie := C:\\WINDOWS\\phon\\unit9.swf"), before));
     EXPECT_TRUE(m_program->trace("dialog").isEmpty());
+    close_and_expect_exit(0);
+}
+
+// The loudest sample the sink's monitor hears while `during` runs and 0.3 s on either side;
+// -1 when nothing could be recorded.
+int loudest_while(std::function<void()> const& during)
+{
+    gui_test::SinkRecorder recorder;
+    during();
+    return recorder.stop();
+}
+
+TEST_F(ProgramRun, AClickOnASymbolCardOfALessonIsHeard)
+{
+    desktop::Setup s = setup();
+    s.installed_default_lessons = true;
+    start(s);
+    int const before = m_program->trace_size();
+    desktop::click(at(74, 153));   // unit 3
+    ASSERT_TRUE(m_program->wait_for_trace("player", QStringLiteral("Movie := C:\\WINDOWS\\phon\\unit3.swf"), before));
+    // The opening page voices its four symbols with pauses of about half a second between them:
+    // the narration is over when a recording of more than a second stays quiet.
+    int const quiet = 1000;
+    auto const recording_is_quiet = [&] {
+        int const loudest = loudest_while([] { QThread::msleep(500); });
+        return loudest >= 0 && loudest < quiet;
+    };
+    ASSERT_TRUE(gui_test::wait_until(recording_is_quiet, 8s)) << "the sink did not fall quiet after the opening narration";
+    // The first of the page's four symbol cards, at x 64..156, y 262..338 of the player area.
+    int const heard = loudest_while([&] {
+        desktop::click(at(player_area.left() + 110, 300));
+        QThread::msleep(700);
+    });
+    EXPECT_GT(heard, 3000) << "the card's sound did not reach the sink within a second of the click";
+    EXPECT_EQ(m_program->trace("sound").filter(QStringLiteral("click.wav")).size(), 1) << "a cue sounded for the card";
     close_and_expect_exit(0);
 }
 
