@@ -18,6 +18,8 @@ struct StageLimits {
 
 // Characters of text one edit field lays out; longer text is cut.
 inline constexpr std::size_t max_text_field_length = 256 * 1024;
+// Edges one clip's drawing holds (drawing API); a script that keeps drawing adds nothing more.
+inline constexpr std::size_t max_drawing_edges = 200'000;
 // Nesting of HTML tags in an html text field; deeper tags are ignored, their text kept.
 inline constexpr int max_html_nesting = 64;
 

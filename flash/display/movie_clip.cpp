@@ -5,6 +5,7 @@
 #include "flash/display/shape_object.h"
 #include "flash/display/stage.h"
 #include "flash/display/static_text.h"
+#include "flash/display/transform.h"
 #include "flash/swf/strings.h"
 
 namespace flash::display {
@@ -16,6 +17,24 @@ MovieClip::MovieClip(Stage& stage, std::uint16_t character_id, std::shared_ptr<T
 }
 
 MovieClip::~MovieClip() = default;
+
+Drawing& MovieClip::drawing()
+{
+    if (!m_drawing)
+        m_drawing = std::make_unique<Drawing>();
+    return *m_drawing;
+}
+
+Rect MovieClip::local_bounds() const
+{
+    Rect bounds = m_children.bounds();
+    return m_drawing ? unite(bounds, m_drawing->bounds()) : bounds;
+}
+
+bool MovieClip::hit_test_local(double x, double y, HitVisibility visibility) const
+{
+    return (m_drawing && m_drawing->hit_test(x, y)) || m_children.hit_test(x, y, visibility);
+}
 
 void MovieClip::play()
 {
@@ -264,7 +283,13 @@ DisplayObject* MovieClip::duplicate(DisplayObject const& child, int depth, std::
     placement.filters = std::vector<swf::Filter>(child.filters().begin(), child.filters().end());
     placement.blend_mode = child.blend_mode();
     placement.visible = child.visible();
-    return insert_new(std::move(copy), creation, placement);
+    auto* inserted = insert_new(std::move(copy), creation, placement);
+    // The copy shows what scripts drew into the original.
+    if (inserted && inserted->kind() == ObjectKind::MovieClip) {
+        if (auto const* drawn = static_cast<MovieClip const&>(child).drawing())
+            static_cast<MovieClip*>(inserted)->drawing() = *drawn;
+    }
+    return inserted;
 }
 
 void MovieClip::remove(DisplayObject& child)

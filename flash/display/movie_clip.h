@@ -5,6 +5,7 @@
 // script created are left alone.
 
 #include "flash/display/display_list.h"
+#include "flash/display/drawing.h"
 #include "flash/display/display_object.h"
 #include "flash/display/timeline.h"
 
@@ -58,8 +59,13 @@ public:
     // Both objects leave the timeline's control.
     void swap_depths(DisplayObject& child, int depth);
 
-    Rect local_bounds() const override { return m_children.bounds(); }
-    bool hit_test_local(double x, double y, HitVisibility visibility) const override { return m_children.hit_test(x, y, visibility); }
+    // What scripts drew into the clip, beneath its children; null until a script draws.
+    Drawing const* drawing() const { return m_drawing.get(); }
+    Drawing& drawing();
+
+    // The children and the drawing.
+    Rect local_bounds() const override;
+    bool hit_test_local(double x, double y, HitVisibility) const override;
 
 private:
     friend class Stage;
@@ -87,6 +93,7 @@ private:
 
     std::shared_ptr<Timeline const> m_timeline;
     DisplayList m_children;
+    std::unique_ptr<Drawing> m_drawing;
     int m_current_frame { 0 };
     bool m_playing { true };
     bool m_initialized { false };

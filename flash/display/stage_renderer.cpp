@@ -58,6 +58,10 @@ public:
             draw_edit_text(static_cast<EditText const&>(object), matrix, color, role);
             break;
         case ObjectKind::MovieClip:
+            if (auto const* drawing = static_cast<MovieClip const&>(object).drawing(); drawing && drawing->shape())
+                m_canvas.draw_shape(*drawing->shape(), matrix, color);
+            draw_children(*object.children(), matrix, color, role);
+            break;
         case ObjectKind::Button:
             draw_children(*object.children(), matrix, color, role);
             break;

@@ -3,6 +3,7 @@
 #include "flash/player/script_host.h"
 
 #include "flash/display/transform.h"
+#include "flash/player/script_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@
 namespace flash::player {
 
 namespace {
-
-constexpr double twips_per_pixel = 20;
 
 // The highest depth removeMovieClip and the depth methods accept, as the historic player did.
 constexpr int max_script_depth = 1'048'575;
@@ -22,11 +21,6 @@ avm1::Rect to_pixels(Rect const& rect)
         return {};
     return { rect.x_min.value / twips_per_pixel, rect.y_min.value / twips_per_pixel, rect.x_max.value / twips_per_pixel,
              rect.y_max.value / twips_per_pixel };
-}
-
-Twips twips(double pixels)
-{
-    return Twips(static_cast<std::int32_t>(std::lround(std::clamp(pixels * twips_per_pixel, -1e9, 1e9))));
 }
 
 }
@@ -59,10 +53,15 @@ display::EditText* ScriptHost::field(avm1::ClipHandle handle) const
     return found && found->kind() == display::ObjectKind::EditText ? static_cast<display::EditText*>(found) : nullptr;
 }
 
+void ScriptHost::warn_once(std::string const& message)
+{
+    if (m_warned.insert(message).second && m_context.warn)
+        m_context.warn(message);
+}
+
 void ScriptHost::refuse(std::string const& what)
 {
-    if (m_refused.insert(what).second && m_context.warn)
-        m_context.warn("a script used " + what + ", which this player does not do");
+    warn_once("a script used " + what + ", which this player does not do");
 }
 
 // ---- The tree ----
@@ -372,11 +371,6 @@ void ScriptHost::set_mouse_visible(bool visible)
 {
     if (!visible)
         refuse("Mouse.hide");
-}
-
-void ScriptHost::draw(avm1::ClipHandle, avm1::DrawCommand const&)
-{
-    refuse("the drawing API");
 }
 
 void ScriptHost::start_drag(avm1::ClipHandle handle, avm1::LockCenter lock, std::optional<avm1::Rect> constraint)

@@ -2,9 +2,9 @@
 // ScriptHost: the display side as scripts see it. Every display object is a ClipHandle (its
 // id on the stage); properties come from its placement, in pixels, degrees and percent; depths
 // are the scripts' depths (the timeline's depth less 16384); sounds started by scripts go to
-// the mixer with their clip as owner. What the player cannot do for a script — load another
-// movie, draw with the drawing API, mask with setMask — is refused with a warning, once per
-// kind, and the script goes on as if the movie had no such thing.
+// the mixer with their clip as owner. What scripts draw goes into the clip's Drawing. What the
+// player cannot do for a script — load another movie, mask with setMask — is refused with a
+// warning, once per kind, and the script goes on as if the movie had no such thing.
 
 #include "flash/audio/audio.h"
 #include "flash/avm1/avm1.h"
@@ -175,6 +175,7 @@ private:
     };
     Transform transform_of(display::DisplayObject const&) const;
     void set_transform(display::DisplayObject&, Transform const&);
+    void warn_once(std::string const& message);
     void refuse(std::string const& what);
     std::pair<std::size_t, std::size_t> text_range(display::EditText const&, int begin, int end) const;
     display::DisplayObject* drop_target() const;
@@ -202,7 +203,7 @@ private:
     std::optional<Drag> m_drag;
     std::uint64_t m_drop_target { 0 };
     std::vector<ScriptSound> m_sounds;
-    std::set<std::string> m_refused;
+    std::set<std::string> m_warned;
     std::string m_scale_mode_name { "showAll" };
     std::string m_align;
     bool m_user_action { false };

@@ -3,6 +3,7 @@
 #include "flash/player/script_host.h"
 
 #include "flash/display/transform.h"
+#include "flash/player/script_units.h"
 #include "flash/player/text_editing.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace flash::player {
 
 namespace {
-
-constexpr double twips_per_pixel = 20;
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }

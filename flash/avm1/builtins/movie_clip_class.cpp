@@ -317,7 +317,10 @@ Result<Matrix> gradient_matrix(Machine& machine, Value const& value)
     }
     if (!TRY(machine.get_member(value, "tx")).is_undefined())
         return read_matrix(machine, value);
-    return Matrix { TRY(number("a")), TRY(number("b")), TRY(number("d")), TRY(number("e")), TRY(number("g")), TRY(number("h")) };
+    // The 3x3 form sizes the gradient square in pixels; the others scale its 1638.4 pixels.
+    constexpr double square = 1638.4;
+    return Matrix { TRY(number("a")) / square, TRY(number("b")) / square, TRY(number("d")) / square, TRY(number("e")) / square,
+                    TRY(number("g")), TRY(number("h")) };
 }
 
 Result<Value> begin_gradient_fill(Machine& machine, Value const& self, std::span<Value const> arguments)

@@ -2,56 +2,13 @@
 // assembler's text form, drives the player (frames, mouse, keys) and compares what the movie
 // said — its trace lines, the pages it asked for, the cursor — with the expected log.
 
-#include "flash/avm1/assembler.h"
+#include "script_movies.h"
 #include "signal_analysis.h"
-#include "test_movies.h"
 
 #include <gtest/gtest.h>
 
 namespace flash::player::test {
 namespace {
-
-constexpr int version = 6;
-
-swf::Bytes code(std::string_view source)
-{
-    auto assembled = avm1::assemble(source, version);
-    if (assembled.is_error()) {
-        ADD_FAILURE() << "does not assemble: " << assembled.error().to_string() << "\n" << source;
-        return {};
-    }
-    return assembled.release_value();
-}
-
-swf::DoAction action(std::string_view source)
-{
-    return swf::DoAction { code(source) };
-}
-
-swf::MovieBuilder new_movie()
-{
-    return swf::MovieBuilder({ .width = 200, .height = 100, .frame_rate = 10, .background = grey, .version = version });
-}
-
-// A sprite of one red 40 × 40 square.
-std::uint16_t square_sprite(swf::MovieBuilder& movie)
-{
-    auto square = movie.define_shape(rectangle(0, 0, 40, 40, red));
-    swf::SpriteBuilder sprite;
-    sprite.place(1, square);
-    sprite.show_frame();
-    return movie.define_sprite(sprite);
-}
-
-swf::PlaceObject placed(std::uint16_t depth, std::uint16_t character, std::string name, double x, double y)
-{
-    swf::PlaceObject place;
-    place.depth = depth;
-    place.character_id = character;
-    place.name = std::move(name);
-    place.matrix = swf::translate_px(x, y);
-    return place;
-}
 
 // The three-look button of the other tests, at (20, 20), hit inside the circle about (50, 50),
 // with these condition actions.
@@ -61,26 +18,6 @@ std::uint16_t scripted_button(swf::MovieBuilder& movie, std::vector<swf::ButtonC
     auto button = three_state_button(parts.up, parts.over, parts.down, parts.hit);
     button.actions = std::move(actions);
     return movie.define(button);
-}
-
-struct ScriptCase {
-    std::string name;
-    std::function<swf::Bytes()> movie;
-    std::function<void(Player&)> drive;
-    std::vector<std::string> expected;
-};
-
-void click(Player& player, double x, double y)
-{
-    player.mouse_move(x, y);
-    player.mouse_down(x, y, MouseButton::Left);
-    player.mouse_up(x, y, MouseButton::Left);
-}
-
-void ticks(Player& player, int count)
-{
-    for (int i = 0; i < count; ++i)
-        player.tick();
 }
 
 void type(Player& player, std::string_view text)
@@ -327,19 +264,7 @@ protected:
 
 TEST_P(PlayerScript, SaysWhatTheMovieSays)
 {
-    auto const& c = GetParam();
-    std::vector<std::string> log;
-    Player player;
-    PlayerCallbacks callbacks;
-    callbacks.trace = [&](std::string const& line) { log.push_back(line); };
-    callbacks.get_url = [&](std::string const& url, std::string const& window) { log.push_back("url " + url + " " + window); };
-    callbacks.cursor = [&](bool hand) { log.push_back(hand ? "cursor hand" : "cursor arrow"); };
-    player.set_callbacks(std::move(callbacks));
-    player.load_bytes(c.movie());
-    ASSERT_EQ(player.state() == PlayerState::Playing || player.state() == PlayerState::Stopped, true) << player.failure_reason();
-    render(player, 200, 100);
-    c.drive(player);
-    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(run_script_case(GetParam()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, PlayerScript, testing::ValuesIn(script_cases()), [](auto const& info) { return info.param.name; });
