@@ -34,18 +34,23 @@ QString q(std::filesystem::path const& path)
     return QString::fromStdString(path.string());
 }
 
-std::vector<float> read_wav_left(std::filesystem::path const& path, int& channels, int& rate)
+struct Wav {
+    int channels { 0 };
+    int rate { 0 };
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+Wav read_wav(std::filesystem::path const& path)
 {
     SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
         return {};
-    channels = info.channels;
-    rate = info.samplerate;
     std::vector<std::int16_t> interleaved(static_cast<std::size_t>(info.frames * info.channels));
     sf_readf_short(file, interleaved.data(), info.frames);
     sf_close(file);
-    return audio::testing::left_channel(interleaved);
+    return { info.channels, info.samplerate, audio::testing::left_channel(interleaved), audio::testing::right_channel(interleaved) };
 }
 
 class Tool : public testing::Test {
@@ -118,17 +123,76 @@ TEST_F(Tool, TheWavHoldsWhatTheMixerProducedOverTheTicks)
     auto movie = folder.write("sound.swf", builder.write());
     auto wav = folder.path() / "sound.wav";
     ASSERT_EQ(run_tool({ "--ticks", "3", "--wav", q(wav), q(movie) }).exit_code, 0);
-    int channels = 0;
-    int rate = 0;
-    auto left = read_wav_left(wav, channels, rate);
-    EXPECT_EQ(channels, 2);
-    EXPECT_EQ(rate, 44100);
+    auto const read = read_wav(wav);
+    EXPECT_EQ(read.channels, 2);
+    EXPECT_EQ(read.rate, 44100);
+    auto const& left = read.left;
     ASSERT_EQ(left.size(), 3u * 4410);
     auto part = [&](int frame) { return std::span<float const>(left).subspan(static_cast<std::size_t>(frame) * 4410, 4410); };
     EXPECT_LT(audio::testing::rms(part(0)), 1e-4);
     EXPECT_GT(audio::testing::tone_amplitude(part(1), 44100, 441), 0.45);
     EXPECT_LT(audio::testing::rms(part(2)), 1e-4);
 }
+
+// Event sounds with their start options, each in a 10 fps movie whose ticks are 4410 samples
+// of the WAV: which ticks sound in each channel ('#': RMS above 0.1, '.': below 1e-4).
+struct EventSoundCase {
+    char const* name;
+    std::uint32_t samples;                                 // the length of the 441 Hz tone
+    std::vector<std::pair<int, swf::SoundInfo>> starts;    // the frame (from 0) of each start
+    std::string left;                                      // one character a tick
+    std::string right;
+};
+
+void PrintTo(EventSoundCase const& c, std::ostream* out) { *out << c.name; }
+
+std::string sounding_ticks(std::vector<float> const& channel)
+{
+    std::string ticks;
+    for (std::size_t start = 0; start + 4410 <= channel.size(); start += 4410) {
+        double const level = audio::testing::rms(std::span<float const>(channel).subspan(start, 4410));
+        ticks += level > 0.1 ? '#' : level < 1e-4 ? '.' : '?';
+    }
+    return ticks;
+}
+
+class ToolEventSound : public Tool, public testing::WithParamInterface<EventSoundCase> {};
+
+TEST_P(ToolEventSound, TheWavSoundsInTheExpectedTicks)
+{
+    EventSoundCase const& c = GetParam();
+    swf::MovieBuilder builder({ .width = 50, .height = 50, .frame_rate = 10 });
+    auto sound = builder.define(tone(441, c.samples));
+    for (int frame = 0; frame < int(c.left.size()); ++frame) {
+        for (auto const& [at, info] : c.starts)
+            if (at == frame)
+                builder.add(start_sound(sound, info));
+        builder.show_frame();
+    }
+    auto movie = folder.write("sound.swf", builder.write());
+    auto wav = folder.path() / "sound.wav";
+    ASSERT_EQ(run_tool({ "--ticks", QString::number(c.left.size()), "--wav", q(wav), q(movie) }).exit_code, 0);
+    auto const read = read_wav(wav);
+    ASSERT_EQ(read.left.size(), c.left.size() * 4410);
+    EXPECT_EQ(sounding_ticks(read.left), c.left);
+    EXPECT_EQ(sounding_ticks(read.right), c.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ToolEventSound,
+    testing::Values(
+        // Three ticks long, stopped on the second frame.
+        EventSoundCase { "sync_stop_silences_it", 3 * 4410, { { 0, {} }, { 1, { .sync_stop = true } } }, "#..", "#.." },
+        // Two ticks long, started again on the second frame: a restart or a second copy would sound in the third.
+        EventSoundCase { "no_multiple_leaves_it_playing", 2 * 4410,
+                         { { 0, { .sync_no_multiple = true } }, { 1, { .sync_no_multiple = true } } }, "##.", "##." },
+        // One tick long, played three times.
+        EventSoundCase { "three_loops_last_three_times_as_long", 4410, { { 0, { .loop_count = 3 } } }, "###.", "###." },
+        // Three ticks long; the left falls to nothing over the first while the right stays whole.
+        EventSoundCase { "envelope_fades_the_left_out", 3 * 4410,
+                         { { 0, { .envelope = std::vector<swf::SoundEnvelopePoint> { { 0, 32768, 32768 }, { 4410, 0, 32768 } } } } },
+                         "#..", "###" }),
+    [](auto const& info) { return std::string(info.param.name); });
 
 // A button whose press sounds; the click on frame 2 presses it and leaves it under the pointer.
 TEST_F(Tool, AClickPressesAButton)
@@ -150,9 +214,7 @@ TEST_F(Tool, AClickPressesAButton)
     // At twice the size, the hit circle's centre (50, 50) is at (100, 100).
     auto run = run_tool({ "--ticks", "3", "--click", "100,100@2", "--wav", q(wav), "--png", q(png), "--size", "200x200", q(movie) });
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    int channels = 0;
-    int rate = 0;
-    auto left = read_wav_left(wav, channels, rate);
+    auto const left = read_wav(wav).left;
     ASSERT_EQ(left.size(), 3u * 4410);
     EXPECT_LT(audio::testing::rms(std::span<float const>(left).subspan(0, 4410)), 1e-4);
     EXPECT_GT(audio::testing::tone_amplitude(std::span<float const>(left).subspan(4410, 4410), 44100, 441), 0.45);
