@@ -2,9 +2,11 @@
 
 #include "Unit1/tests/main_window.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <ostream>
@@ -38,7 +40,8 @@ private:
     int m_count = 0;
 };
 
-enum class Input { RightPress, RightRelease, RightDoubleClick, TitleBarRightPress, LeftPress, LeftRelease, MiddlePress, Move, MenuKey, Wheel };
+enum class Input { RightPress, RightRelease, RightDoubleClick, TitleBarRightPress, LeftPress, LeftRelease, MiddlePress, Move, MenuKey, Wheel,
+                   AboutBoxRightPress };
 
 struct HookCase {
     char const* name;
@@ -47,6 +50,7 @@ struct HookCase {
     UINT message;
     bool consumed;
     bool popup;
+    bool hooked = true;   // whether the hooks are asked at all
 };
 
 void PrintTo(HookCase const& c, std::ostream* out) { *out << c.name; }
@@ -57,6 +61,7 @@ QEvent::Type arriving_type(Input input)
     case Input::RightPress:
     case Input::LeftPress:
     case Input::MiddlePress:
+    case Input::AboutBoxRightPress:
         return QEvent::MouseButtonPress;
     case Input::RightRelease:
     case Input::LeftRelease:
@@ -77,10 +82,16 @@ QEvent::Type arriving_type(Input input)
 
 class Hook : public MainWindow, public testing::WithParamInterface<HookCase> {
 protected:
-    void deliver(Input input, TControl& target)
+    // Delivers the input; returns how many events of its arriving type reached the control it
+    // was aimed at.
+    int deliver(Input input, TControl& target)
     {
+        if (input == Input::AboutBoxRightPress)
+            return right_press_in_about_box();
         QWindow* window = Window().windowHandle();
         QPoint const at = target.Widget().mapTo(&Window(), QPoint(5, 5));
+        QObject* receiver = input == Input::TitleBarRightPress ? static_cast<QObject*>(window) : &target.Widget();
+        EventCounter arrived(receiver, arriving_type(input));
         switch (input) {
         case Input::RightPress:
             QTest::mousePress(window, Qt::RightButton, {}, at);
@@ -125,7 +136,36 @@ protected:
             QCoreApplication::processEvents();
             break;
         }
+        case Input::AboutBoxRightPress:   // delivered inside the box's loop, above
+            break;
         }
+        return arrived.count();
+    }
+
+    // The About box is modal and runs its own loop while the link's click is handled. From
+    // inside that loop a right click goes to the box; then the box is closed. Returns
+    // how many presses reached the box, or -1 when it never showed.
+    int right_press_in_about_box()
+    {
+        int arrived = -1;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer.stop();
+            QPoint const at(5, 5);
+            QWidget* under = box->childAt(at);
+            EventCounter presses(under ? under : box, QEvent::MouseButtonPress);
+            QTest::mousePress(box->windowHandle(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(box->windowHandle(), Qt::RightButton, {}, at);
+            arrived = presses.count();
+            box->accept();
+        });
+        timer.start();
+        Click(*Window().Label2, Qt::LeftButton);
+        return arrived;
     }
 };
 
@@ -146,11 +186,8 @@ TEST_P(Hook, SeesTheMessageAndConsumesRightPressesOnly)
     std::vector<std::pair<UINT, bool>> seen;
     TApplicationEvents listener(nullptr);
     listener.SetOnMessage([&](MSG& message, bool& handled) { seen.emplace_back(message.message, handled); });
-    QObject* receiver = c.input == Input::TitleBarRightPress ? static_cast<QObject*>(Window().windowHandle())
-                                                              : &target->Widget();
-    EventCounter arrived(receiver, arriving_type(c.input));
 
-    deliver(c.input, *target);
+    int const arrived = deliver(c.input, *target);
 
     bool found = false;
     for (auto const& [message, handled] : seen)
@@ -158,8 +195,9 @@ TEST_P(Hook, SeesTheMessageAndConsumesRightPressesOnly)
             found = true;
             EXPECT_EQ(handled, c.consumed) << std::hex << message;
         }
-    EXPECT_TRUE(found) << "the hook never saw message 0x" << std::hex << c.message;
-    EXPECT_EQ(arrived.count() == 0, c.consumed);
+    EXPECT_EQ(found, c.hooked) << "message 0x" << std::hex << c.message;
+    ASSERT_GE(arrived, 0) << "the input was not delivered";
+    EXPECT_EQ(arrived == 0, c.consumed);
     EXPECT_EQ(popups > 0, c.popup);
     if (c.popup) {
         EXPECT_EQ(Window().PopupMenu1->PopupPoint().x, QCursor::pos().x());
@@ -184,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HookCase { "middle_press", Input::MiddlePress, "swf1", WM_MBUTTONDOWN, false, false },
                     HookCase { "pointer_move", Input::Move, "swf1", WM_MOUSEMOVE, false, false },
                     HookCase { "context_menu_key", Input::MenuKey, "swf1", WM_KEYDOWN, false, false },
-                    HookCase { "wheel", Input::Wheel, "swf1", WM_MOUSEWHEEL, false, false }),
+                    HookCase { "wheel", Input::Wheel, "swf1", WM_MOUSEWHEEL, false, false },
+                    HookCase { "right_press_about_box", Input::AboutBoxRightPress, nullptr, WM_RBUTTONDOWN, false, false, false }),
     [](auto const& info) { return std::string(info.param.name); });
 
 class Extras : public MainWindow {
