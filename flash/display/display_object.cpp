@@ -24,6 +24,33 @@ void DisplayObject::set_blend_mode(swf::BlendMode mode)
     m_blend_mode = code >= 1 && code <= static_cast<int>(swf::BlendMode::HardLight) ? mode : swf::BlendMode::Normal;
 }
 
+void DisplayObject::set_script_mask(DisplayObject* mask)
+{
+    if (mask == this)
+        return;
+    if (auto* old = m_stage.object(m_script_mask); old && old->m_script_masked == m_id)
+        old->m_script_masked = 0;
+    m_script_mask = 0;
+    if (!mask)
+        return;
+    if (auto* other = m_stage.object(mask->m_script_masked); other && other->m_script_mask == mask->m_id)
+        other->m_script_mask = 0;
+    mask->m_script_masked = m_id;
+    m_script_mask = mask->m_id;
+}
+
+DisplayObject const* DisplayObject::script_mask() const
+{
+    auto const* mask = m_script_mask ? m_stage.object(m_script_mask) : nullptr;
+    return mask && !mask->removed() && mask->m_script_masked == m_id ? mask : nullptr;
+}
+
+bool DisplayObject::is_script_mask() const
+{
+    auto const* masked = m_script_masked ? m_stage.object(m_script_masked) : nullptr;
+    return masked && !masked->removed() && masked->m_script_mask == m_id;
+}
+
 Matrix DisplayObject::concatenated_matrix() const
 {
     Matrix result = m_matrix;

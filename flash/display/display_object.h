@@ -52,6 +52,13 @@ public:
     // Non-zero: the object is a mask for its siblings above it, up to and including this depth.
     int clip_depth() const { return m_clip_depth; }
     void set_clip_depth(int depth) { m_clip_depth = depth; }
+    // setMask: the object shows (and takes the pointer) only where `mask` covers, wherever the
+    // mask is on the stage; the mask itself is no longer drawn. A mask masks one object at most:
+    // given to another, it leaves the first. Null takes the mask away. A removed mask or masked
+    // object ends the pairing.
+    void set_script_mask(DisplayObject* mask);
+    DisplayObject const* script_mask() const;
+    bool is_script_mask() const;
     bool visible() const { return m_visible; }
     void set_visible(bool visible) { m_visible = visible; }
     swf::BlendMode blend_mode() const { return m_blend_mode; }
@@ -108,6 +115,8 @@ private:
     ColorTransform m_color_transform;
     std::uint16_t m_ratio { 0 };
     int m_clip_depth { 0 };
+    std::uint64_t m_script_mask { 0 };     // ids, so that either may go first
+    std::uint64_t m_script_masked { 0 };
     bool m_visible { true };
     swf::BlendMode m_blend_mode { swf::BlendMode::Normal };
     std::vector<swf::Filter> m_filters;

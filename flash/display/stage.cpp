@@ -315,10 +315,15 @@ DisplayObject* Stage::pick(double stage_x, double stage_y, std::function<bool(Di
 {
     struct Picker {
         std::function<bool(DisplayObject const&)> const& accepts;
+        double stage_x;
+        double stage_y;
 
         DisplayObject* visit(DisplayObject const& object, double x, double y) const
         {
-            if (!object.visible())
+            if (!object.visible() || object.is_script_mask())
+                return nullptr;
+            auto const* mask = object.script_mask();
+            if (mask && !mask->hit_test(stage_x, stage_y, HitTestMode::Shape, HitVisibility::IncludeInvisible))
                 return nullptr;
             auto inverse = invert(object.matrix());
             if (!inverse)
@@ -366,7 +371,7 @@ DisplayObject* Stage::pick(double stage_x, double stage_y, std::function<bool(Di
             return nullptr;
         }
     };
-    return Picker { accepts }.visit(*m_root, stage_x, stage_y);
+    return Picker { accepts, stage_x, stage_y }.visit(*m_root, stage_x, stage_y);
 }
 
 }

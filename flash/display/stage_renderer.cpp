@@ -29,8 +29,24 @@ public:
     void draw(DisplayObject const& object, Matrix const& parent_matrix, ColorTransform const& parent_color, Role role)
     {
         // A mask's coverage counts whether or not it is visible, as the historic player drew it.
-        if (role == Role::Content && !object.visible())
+        if (role == Role::Content && (!object.visible() || object.is_script_mask()))
             return;
+        auto const* mask = role == Role::Content ? object.script_mask() : nullptr;
+        if (!mask) {
+            draw_object(object, parent_matrix, parent_color, role);
+            return;
+        }
+        // A script's mask may sit anywhere on the stage; it masks from where it is.
+        m_canvas.push_mask();
+        draw(*mask, mask->parent() ? mask->parent()->concatenated_matrix() : Matrix {}, ColorTransform {}, Role::Mask);
+        m_canvas.activate_mask();
+        draw_object(object, parent_matrix, parent_color, role);
+        m_canvas.pop_mask();
+    }
+
+private:
+    void draw_object(DisplayObject const& object, Matrix const& parent_matrix, ColorTransform const& parent_color, Role role)
+    {
         Matrix matrix = parent_matrix * object.matrix();
         ColorTransform color = concatenate(parent_color, object.color_transform());
         bool layer = role == Role::Content && (object.blend_mode() != swf::BlendMode::Normal || !object.filters().empty());
@@ -70,7 +86,6 @@ public:
             m_canvas.pop_layer();
     }
 
-private:
     void draw_children(DisplayList const& children, Matrix const& matrix, ColorTransform const& color, Role role)
     {
         std::vector<int> open_masks;   // clip depths of the masks in force, innermost last

@@ -300,10 +300,10 @@ int ScriptHost::next_highest_depth(avm1::ClipHandle parent)
     return std::max(container->display_list().next_free_depth_above(script_depth_offset) - script_depth_offset, 0);
 }
 
-void ScriptHost::set_mask(avm1::ClipHandle, avm1::ClipHandle mask)
+void ScriptHost::set_mask(avm1::ClipHandle handle, avm1::ClipHandle mask)
 {
-    if (mask)
-        refuse("setMask");
+    if (auto* target = object(handle))
+        target->set_script_mask(object(mask));
 }
 
 // ---- Geometry ----

@@ -2,9 +2,10 @@
 // ScriptHost: the display side as scripts see it. Every display object is a ClipHandle (its
 // id on the stage); properties come from its placement, in pixels, degrees and percent; depths
 // are the scripts' depths (the timeline's depth less 16384); sounds started by scripts go to
-// the mixer with their clip as owner. What scripts draw goes into the clip's Drawing. What the
-// player cannot do for a script — load another movie, mask with setMask — is refused with a
-// warning, once per kind, and the script goes on as if the movie had no such thing.
+// the mixer with their clip as owner. What scripts draw goes into the clip's Drawing; setMask
+// pairs two objects on the display side. What the player cannot do for a script — load another
+// movie — is refused with a warning, once per kind, and the script goes on as if the movie had
+// no such thing.
 
 #include "flash/audio/audio.h"
 #include "flash/avm1/avm1.h"

@@ -23,6 +23,8 @@ swf::MovieBuilder new_movie(int version = script_version);
 std::string call(std::string_view object, std::string_view method, std::string_view arguments = "");
 // The same, tracing the result.
 std::string trace_call(std::string_view object, std::string_view method, std::string_view arguments = "");
+// Assembler text that makes the empty clip `name` in _root at `depth` and fills a rectangle in it.
+std::string drawn_clip(std::string_view name, int depth, std::uint32_t rgb, double x, double y, double width, double height);
 // Assembler text that traces a variable or path ("d._width").
 std::string trace_value(std::string_view path);
 
