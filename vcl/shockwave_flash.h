@@ -39,6 +39,8 @@ public:
     flash::PlayerState PlayerState() const { return m_player.state(); }
     // How many movies the control has been given since it was created.
     int MoviesLoaded() const { return m_movies_loaded; }
+    // The frame the movie shows, counted from 0, as the control's CurrentFrame method answers.
+    int CurrentFrame() const { return m_player.current_frame(); }
     // The text the player area shows when the movie cannot play; empty otherwise.
     QString CannotPlayNote() const;
 

@@ -8,7 +8,10 @@
 #include "flash/swf/swf.h"
 #include "test_movies.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <fstream>
@@ -186,6 +189,39 @@ TEST(DefaultLessons, ClickingASymbolOrAWordIsHeard)
     level_over(player, 24);
     click(player, first_word_x, first_word_y);
     EXPECT_GT(level_over(player, 12), 0.02) << "the word's sound";
+}
+
+// The headless tool's recording: a click on the first symbol of unit 7's opening page, once its
+// narration is over, is in the WAV the tool writes, and nowhere without the click.
+TEST(DefaultLessons, TheToolRecordsAClickedSymbol)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto const record = [&](QStringList extra) {
+        QString const wav = folder.filePath(QStringLiteral("out%1.wav").arg(extra.size()));
+        QProcess tool;
+        tool.start(QStringLiteral(YINBIAO_SWF_TOOL), QStringList { QStringLiteral("--ticks"), QStringLiteral("110"),
+                                                                   QStringLiteral("--wav"), wav }
+                                                         + extra + QStringList { QString::fromStdString((movies / "unit7.swf").string()) });
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        // The level of the last 20 frames (at 12 frames a second) of the left channel.
+        SF_INFO info {};
+        SNDFILE* file = sf_open(wav.toLocal8Bit().constData(), SFM_READ, &info);
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return 0.0;
+        std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_float(file, samples.data(), info.frames);
+        sf_close(file);
+        auto const window = static_cast<std::size_t>(info.samplerate * 20 / 12);
+        double sum = 0;
+        for (std::size_t frame = static_cast<std::size_t>(info.frames) - window; frame < static_cast<std::size_t>(info.frames); ++frame)
+            sum += double(samples[frame * info.channels]) * samples[frame * info.channels];
+        return std::sqrt(sum / double(window));
+    };
+    EXPECT_LT(record({}), 0.001) << "the opening page is quiet after its narration";
+    EXPECT_GT(record({ QStringLiteral("--click"), QStringLiteral("108,300@91") }), 0.01);
 }
 
 }

@@ -1,9 +1,11 @@
 // The player host: its stored state, the four operations and what the player area shows.
 
+#include "flash/swf/builder.h"
 #include "vcl/vcl.h"
 #include "win32/tests/gui_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -122,6 +124,30 @@ TEST_F(FlashHost, AMovieThatCannotPlayShowsANote)
             ink += shown.pixelColor(x, y).lightness() < 200;
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::white));
     EXPECT_GT(ink, 200) << "the note is not drawn";
+}
+
+// The player area steps the movie at the movie's own frame rate: 24 frames take about a second,
+// never less, and the host keeps up.
+TEST_F(FlashHost, PlaysAtTheMoviesFrameRate)
+{
+    flash::swf::MovieBuilder movie({ .width = 535, .height = 443, .frame_rate = 24 });
+    for (int frame = 0; frame < 100; ++frame)
+        movie.show_frame();
+    auto const bytes = movie.write();
+    write_file(QStringLiteral("unit1.swf"), QByteArray(reinterpret_cast<char const*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    m_player->Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_player->Widget()));
+    m_player->SetMovie(QStringLiteral("C:\\WINDOWS\\phon\\unit1.swf"));
+    m_player->Play();
+    ASSERT_EQ(m_player->PlayerState(), flash::PlayerState::Playing);
+    int const first = m_player->CurrentFrame();
+    QElapsedTimer clock;
+    clock.start();
+    while (m_player->CurrentFrame() < first + 24 && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_GE(m_player->CurrentFrame(), first + 24) << "the movie did not keep its pace";
+    EXPECT_GE(clock.elapsed(), 900) << "24 frames went faster than a second";
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(FlashHost, APathOnNoKnownDriveCannotPlay)
