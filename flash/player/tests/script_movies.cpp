@@ -23,7 +23,7 @@ swf::DoAction action(std::string_view source, int version)
 
 swf::MovieBuilder new_movie(int version)
 {
-    return swf::MovieBuilder({ .width = 200, .height = 100, .frame_rate = 10, .background = grey, .version = version });
+    return swf::MovieBuilder({ .width = 200, .height = 100, .frame_rate = 10, .background = grey, .version = static_cast<std::uint8_t>(version) });
 }
 
 namespace {
