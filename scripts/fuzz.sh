@@ -12,17 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-build=build/fuzz
-
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DYINBIAO_FUZZ=ON -DYINBIAO_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --target yinbiao_fuzzers -j"${YINBIAO_JOBS:-2}" | grep -v '^\[' || true
-
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+source scripts/configure-fuzz.sh
+cmake --build "$build" --target yinbiao_fuzzers -j"${YINBIAO_JOBS:-2}" >"$build/build.log" 2>&1 \
+  || { tail -40 "$build/build.log"; exit 1; }
+source scripts/sanitizer-env.sh
 
 status=0
 printf '%-18s %12s %9s %8s  %s\n' target executions exec/s corpus result
