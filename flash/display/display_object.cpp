@@ -10,6 +10,7 @@ DisplayObject::DisplayObject(ObjectKind kind, Stage& stage, std::uint16_t charac
     , m_stage(stage)
     , m_id(stage.register_object(*this))
     , m_character_id(character_id)
+    , m_library(stage.m_library)
 {
 }
 

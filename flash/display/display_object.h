@@ -7,6 +7,7 @@
 #include "flash/swf/tags.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace flash::display {
 
 class DisplayList;
+class Library;
 class Stage;
 
 enum class ObjectKind { MovieClip, Shape, Morph, Bitmap, StaticText, EditText, Button };
@@ -39,6 +41,9 @@ public:
     // How many containers lie between this object and the root (0 for the root).
     int nesting() const { return m_nesting; }
     std::uint16_t character_id() const { return m_character_id; }
+    // The movie the object's character comes from: its parent's, or the one loaded into it.
+    Library const& library() const { return *m_library; }
+    std::shared_ptr<Library const> const& shared_library() const { return m_library; }
 
     int depth() const { return m_depth; }
     std::string const& name() const { return m_name; }
@@ -107,6 +112,7 @@ private:
     Stage& m_stage;
     std::uint64_t m_id;
     std::uint16_t m_character_id;
+    std::shared_ptr<Library const> m_library;
     DisplayObject* m_parent { nullptr };
     int m_nesting { 0 };
     int m_depth { 0 };

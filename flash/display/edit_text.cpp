@@ -144,7 +144,7 @@ std::shared_ptr<Font const> EditText::embedded_font(TextFormat const& format) co
 {
     if (!m_embed_fonts)
         return nullptr;
-    if (auto named = stage().library().font_by_name(format.font, format.bold, format.italic))
+    if (auto named = library().font_by_name(format.font, format.bold, format.italic))
         return named;
     return m_definition->font;
 }

@@ -78,6 +78,8 @@ public:
     bool hit_test_local(double x, double y, HitVisibility) const override;
 
 private:
+    friend class Stage;
+
     void relayout();
     std::shared_ptr<Font const> embedded_font(TextFormat const&) const;
 

@@ -4,6 +4,7 @@
 #include "flash/swf/strings.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace flash::display {
 
@@ -229,7 +230,9 @@ private:
 
 std::shared_ptr<Library const> Library::create(std::shared_ptr<swf::Movie const> movie)
 {
+    static std::atomic<std::uint64_t> next_serial { 1 };
     std::shared_ptr<Library> library(new Library);
+    library->m_serial = next_serial++;
     library->m_movie = std::move(movie);
     Builder(*library, library->m_movie).build();
     return library;

@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Library const> create(std::shared_ptr<swf::Movie const>);
 
     swf::Movie const& movie() const { return *m_movie; }
+    // Unique among the libraries of one run of the program, never reused.
+    std::uint64_t serial() const { return m_serial; }
     int swf_version() const { return m_movie->header.version; }
     Rect frame_size() const { return m_movie->header.frame_size; }
     double frame_rate() const { return m_movie->header.frame_rate; }
@@ -68,6 +70,7 @@ private:
     class Builder;
 
     std::shared_ptr<swf::Movie const> m_movie;
+    std::uint64_t m_serial { 0 };
     Rgba m_background { 255, 255, 255, 255 };
     std::shared_ptr<Timeline const> m_root_timeline;
     std::unordered_map<std::uint16_t, Character> m_characters;

@@ -156,7 +156,7 @@ void MovieClip::place_object(swf::PlaceObject const& tag)
         }
         Creation creation;
         if (tag.name)
-            creation.name = swf::decode_string(*tag.name, stage().library().swf_version());
+            creation.name = swf::decode_string(*tag.name, library().swf_version());
         creation.clip_depth = tag.clip_depth.value_or(0);
         creation.clip_actions = tag.clip_actions;
         creation.place_frame = m_current_frame;
@@ -208,7 +208,7 @@ bool MovieClip::replace_character(DisplayObject& object, std::uint16_t character
 {
     if (object.character_id() == character_id)
         return true;
-    auto const& library = stage().library();
+    auto const& library = this->library();
     auto mismatch = [&] {
         stage().warn("a PlaceObject at depth " + std::to_string(object.depth()) + " swaps in character "
                      + std::to_string(character_id) + " of another kind; the object is kept as it was");
@@ -290,6 +290,25 @@ DisplayObject* MovieClip::duplicate(DisplayObject const& child, int depth, std::
             static_cast<MovieClip*>(inserted)->drawing() = *drawn;
     }
     return inserted;
+}
+
+void MovieClip::load(std::shared_ptr<Library const> library, std::shared_ptr<Timeline const> timeline)
+{
+    if (removed())
+        return;
+    stop_stream();
+    std::vector<int> depths;
+    for (auto const& [depth, child] : m_children)
+        depths.push_back(depth);
+    for (int depth : depths)
+        remove_at(depth);
+    m_drawing.reset();
+    m_library = std::move(library);
+    m_timeline = std::move(timeline);
+    set_character_id(0);
+    m_current_frame = 0;
+    m_playing = true;
+    m_initialized = false;
 }
 
 void MovieClip::remove(DisplayObject& child)

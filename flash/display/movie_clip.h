@@ -58,6 +58,10 @@ public:
     void remove(DisplayObject& child);
     // Both objects leave the timeline's control.
     void swap_depths(DisplayObject& child, int depth);
+    // loadMovie and unloadMovie: the clip shows another movie's timeline (or an empty one) in
+    // place of its own. Its children and drawing go; it keeps its name, depth and placement, and
+    // the new timeline starts at its first frame, with a Load event, when the stage next steps.
+    void load(std::shared_ptr<Library const>, std::shared_ptr<Timeline const>);
 
     // What scripts drew into the clip, beneath its children; null until a script draws.
     Drawing const* drawing() const { return m_drawing.get(); }

@@ -125,7 +125,7 @@ void MovieClip::run_goto(int target)
         Creation creation;
         if (command.creator) {
             if (command.creator->name)
-                creation.name = swf::decode_string(*command.creator->name, stage().library().swf_version());
+                creation.name = swf::decode_string(*command.creator->name, library().swf_version());
             creation.clip_depth = command.creator->clip_depth.value_or(0);
             creation.clip_actions = command.creator->clip_actions;
         }

@@ -36,14 +36,51 @@ Stage::Stage(std::shared_ptr<Library const> library, TimelineHost& host, render:
     , m_font_metrics(font_metrics)
     , m_limits(limits)
 {
-    m_root = std::make_unique<MovieClip>(*this, 0, m_library->root_timeline());
+    m_root = make_level(m_library);
     adopt(*m_root, FirstFrame::Later);
 }
 
 Stage::~Stage()
 {
     m_removed.clear();
+    m_levels.clear();
     m_root.reset();
+}
+
+std::unique_ptr<MovieClip> Stage::make_level(std::shared_ptr<Library const> library)
+{
+    auto clip = std::make_unique<MovieClip>(*this, 0, library->root_timeline());
+    clip->m_library = std::move(library);
+    return clip;
+}
+
+MovieClip* Stage::level(int number) const
+{
+    if (number == 0)
+        return m_root.get();
+    auto found = m_levels.find(number);
+    return found == m_levels.end() ? nullptr : found->second.get();
+}
+
+MovieClip* Stage::load_level(int number, std::shared_ptr<Library const> library)
+{
+    if (number < 1)
+        return nullptr;
+    unload_level(number);
+    auto& slot = m_levels[number];
+    slot = make_level(std::move(library));
+    adopt(*slot, FirstFrame::Later);
+    return slot.get();
+}
+
+void Stage::unload_level(int number)
+{
+    auto found = m_levels.find(number);
+    if (found == m_levels.end())
+        return;
+    auto level = std::move(found->second);
+    m_levels.erase(found);
+    retire(std::move(level));
 }
 
 std::uint64_t Stage::register_object(DisplayObject& object)
@@ -149,7 +186,7 @@ void Stage::queue_event(MovieClip& clip, ClipEvent event)
 
 void Stage::run_init_actions(MovieClip& clip, swf::DoInitAction const& tag)
 {
-    if (!m_init_actions_run.insert(tag.sprite_id).second)
+    if (!m_init_actions_run.insert({ clip.library().serial(), tag.sprite_id }).second)
         return;
     m_host.run_init_actions(clip, tag.sprite_id, tag.actions);
 }
@@ -170,13 +207,19 @@ bool Stage::may_create(DisplayObject const& parent)
 void Stage::prepare_child(DisplayObject& child, DisplayObject& parent, int depth)
 {
     child.m_parent = &parent;
+    if (child.m_library != parent.m_library) {
+        // A field of a loaded movie finds fonts by name in that movie.
+        child.m_library = parent.m_library;
+        if (child.kind() == ObjectKind::EditText)
+            static_cast<EditText&>(child).relayout();
+    }
     child.m_nesting = parent.nesting() + 1;
     child.m_depth = depth;
 }
 
 std::unique_ptr<DisplayObject> Stage::make_object(std::uint16_t character_id, DisplayObject& parent, int depth)
 {
-    auto const* character = m_library->character(character_id);
+    auto const* character = parent.library().character(character_id);
     if (!character) {
         warn("character " + std::to_string(character_id) + " is not defined; nothing is placed");
         return nullptr;
@@ -371,7 +414,12 @@ DisplayObject* Stage::pick(double stage_x, double stage_y, std::function<bool(Di
             return nullptr;
         }
     };
-    return Picker { accepts, stage_x, stage_y }.visit(*m_root, stage_x, stage_y);
+    Picker const picker { accepts, stage_x, stage_y };
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        if (auto* found = picker.visit(*level->second, stage_x, stage_y))
+            return found;
+    }
+    return picker.visit(*m_root, stage_x, stage_y);
 }
 
 }

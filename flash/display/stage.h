@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     StageLimits const& limits() const { return m_limits; }
     MovieClip& root() { return *m_root; }
     MovieClip const& root() const { return *m_root; }
+    // Movies loaded into levels above the root (_level1 and up), each drawn above those below.
+    // A level's movie starts at its first frame when the stage next steps; loading a level
+    // that is taken unloads what was there.
+    std::map<int, std::unique_ptr<MovieClip>> const& upper_levels() const { return m_levels; }
+    MovieClip* level(int number) const;   // 0: the root; null when the level is free
+    MovieClip* load_level(int number, std::shared_ptr<Library const>);
+    void unload_level(int number);
 
     // One frame of the movie. Every clip, newest first (parents after the children they had
     // before this frame), gets its Load or EnterFrame event queued and, when playing, steps its
@@ -58,8 +66,9 @@ public:
     // Clips in the order the next frame steps them.
     std::vector<MovieClip*> execution_order() const;
 
-    // The frontmost visible object under a stage point (twips) that `accepts`; a container that
-    // accepts wins over its children, as a clip with mouse handlers does. Masks apply.
+    // The frontmost visible object under a stage point (twips) that `accepts`, the highest level
+    // first; a container that accepts wins over its children, as a clip with mouse handlers
+    // does. Masks apply.
     DisplayObject* pick(double stage_x, double stage_y, std::function<bool(DisplayObject const&)> const& accepts) const;
 
     WarningLog const& warnings() const { return m_warnings; }
@@ -79,6 +88,7 @@ private:
     // warning) for an unknown or unplaceable character, or when a limit is reached.
     std::unique_ptr<DisplayObject> make_object(std::uint16_t character_id, DisplayObject& parent, int depth);
     std::unique_ptr<MovieClip> make_empty_clip(DisplayObject& parent, int depth);
+    std::unique_ptr<MovieClip> make_level(std::shared_ptr<Library const>);
     std::unique_ptr<DisplayObject> make_text_field(DisplayObject& parent, int depth, Rect bounds);
     bool may_create(DisplayObject const& parent);
     void prepare_child(DisplayObject& child, DisplayObject& parent, int depth);
@@ -112,7 +122,7 @@ private:
     std::unordered_map<std::uint64_t, DisplayObject*> m_objects;
     std::uint64_t m_next_id { 1 };
     std::uint64_t m_next_instance { 1 };
-    std::unordered_set<std::uint16_t> m_init_actions_run;
+    std::set<std::pair<std::uint64_t, std::uint16_t>> m_init_actions_run;   // library serial, sprite
 
     MovieClip* m_execution_head { nullptr };
     MovieClip* m_walk_next { nullptr };
@@ -124,6 +134,7 @@ private:
     std::vector<std::unique_ptr<DisplayObject>> m_removed;
 
     std::unique_ptr<MovieClip> m_root;
+    std::map<int, std::unique_ptr<MovieClip>> m_levels;
 };
 
 }

@@ -214,7 +214,10 @@ private:
 void render_stage(Stage const& stage, render::Canvas& canvas, render::StageView const& view, render::Quality quality)
 {
     canvas.begin(stage.library().background(), view, quality);
-    StageRenderer(canvas, quality).draw(stage.root(), Matrix {}, ColorTransform {}, Role::Content);
+    StageRenderer renderer(canvas, quality);
+    renderer.draw(stage.root(), Matrix {}, ColorTransform {}, Role::Content);
+    for (auto const& [number, level] : stage.upper_levels())
+        renderer.draw(*level, Matrix {}, ColorTransform {}, Role::Content);
     canvas.end();
 }
 

@@ -15,6 +15,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace flash {
 
@@ -73,6 +75,7 @@ struct Player::Impl {
     std::unique_ptr<player::SoundLibrary> sounds;
     std::unique_ptr<player::SessionContext> context;
     std::unique_ptr<player::Session> session;
+    std::optional<std::pair<player::LoadedMovie, std::size_t>> replacement;
     player::FrameClock frame_clock;
     std::string note;              // over the frame while note_left_ms lasts
     double note_left_ms { 0 };
@@ -85,6 +88,7 @@ struct Player::Impl {
 
     void clear()
     {
+        replacement.reset();
         session.reset();
         context.reset();
         sounds.reset();
@@ -142,7 +146,8 @@ struct Player::Impl {
                 warn("a script was stopped: " + message);
                 note = "A script in this movie was stopped: " + message;
                 note_left_ms = note_milliseconds;
-            } });
+            },
+            [this](player::LoadedMovie movie, std::size_t size) { replacement.emplace(std::move(movie), size); } });
     }
 
     void load(std::span<std::uint8_t const> bytes, std::filesystem::path const& folder)
@@ -152,9 +157,28 @@ struct Player::Impl {
             fail(loaded.error());
             return;
         }
-        for (auto& warning : loaded.value().warnings)
+        start(std::move(loaded.value()), folder, bytes.size());
+    }
+
+    // In place of the frame after the one that asked for it: the movie a script loaded into
+    // _level0 takes the whole player's place and shows its first frame; its folder stays the
+    // first movie's.
+    void apply_replacement()
+    {
+        if (!replacement)
+            return;
+        auto [loaded, file_size] = std::move(*replacement);
+        replacement.reset();
+        auto const folder = context->folder;
+        clear();
+        start(std::move(loaded), folder, file_size);
+    }
+
+    void start(player::LoadedMovie loaded, std::filesystem::path const& folder, std::size_t file_size)
+    {
+        for (auto& warning : loaded.warnings)
             warn(std::move(warning));
-        library = display::Library::create(loaded.value().movie);
+        library = display::Library::create(loaded.movie);
         for (auto const& warning : library->warnings().messages())
             warn(warning);
         std::vector<std::string> sound_warnings;
@@ -162,7 +186,7 @@ struct Player::Impl {
         for (auto& warning : sound_warnings)
             warn(std::move(warning));
         frame_clock.set_frame_rate(library->frame_rate());
-        make_context(folder, bytes.size());
+        make_context(folder, file_size);
         start_session();
     }
 
@@ -281,8 +305,13 @@ int Player::advance(std::chrono::nanoseconds elapsed)
         return 0;
     m_impl->session->add_time(std::chrono::duration<double, std::milli>(std::max(elapsed, std::chrono::nanoseconds(0))).count());
     int const frames = m_impl->steps_due(elapsed);
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+        if (m_impl->replacement) {
+            m_impl->apply_replacement();
+            break;
+        }
         m_impl->step();
+    }
     return frames;
 }
 
@@ -291,7 +320,10 @@ void Player::tick()
     if (!m_impl->session)
         return;
     m_impl->session->add_time(m_impl->frame_milliseconds());
-    m_impl->step();
+    if (m_impl->replacement)
+        m_impl->apply_replacement();
+    else
+        m_impl->step();
 }
 
 void Player::set_scale_mode(ScaleMode mode) { m_impl->settings.scale_mode = mode; }

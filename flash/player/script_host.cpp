@@ -68,14 +68,29 @@ void ScriptHost::refuse(std::string const& what)
 
 avm1::ClipHandle ScriptHost::level(int number)
 {
-    return number == 0 ? handle(m_stage.root()) : avm1::ClipHandle {};
+    auto* found = m_stage.level(number);
+    return found ? handle(*found) : avm1::ClipHandle {};
 }
 
-avm1::ClipHandle ScriptHost::root_of(avm1::ClipHandle) { return handle(m_stage.root()); }
+avm1::ClipHandle ScriptHost::root_of(avm1::ClipHandle clip)
+{
+    auto* found = object(clip);
+    if (!found)
+        return handle(m_stage.root());
+    while (found->parent())
+        found = found->parent();
+    return handle(*found);
+}
 
 int ScriptHost::level_number(avm1::ClipHandle root)
 {
-    return root.id == m_stage.root().id() ? 0 : -1;
+    if (root.id == m_stage.root().id())
+        return 0;
+    for (auto const& [number, level] : m_stage.upper_levels()) {
+        if (level->id() == root.id)
+            return number;
+    }
+    return -1;
 }
 
 avm1::ClipHandle ScriptHost::parent(avm1::ClipHandle child)
@@ -148,11 +163,15 @@ std::string ScriptHost::export_name(avm1::ClipHandle handle)
     auto* found = object(handle);
     if (!found || found->character_id() == 0)
         return {};
-    auto const* name = m_context.library->export_name(found->character_id());
+    auto const* name = found->library().export_name(found->character_id());
     return name ? *name : std::string {};
 }
 
-int ScriptHost::swf_version(avm1::ClipHandle) { return m_context.library->swf_version(); }
+int ScriptHost::swf_version(avm1::ClipHandle handle)
+{
+    auto* found = object(handle);
+    return (found ? found->library() : *m_context.library).swf_version();
+}
 double ScriptHost::bytes_loaded(avm1::ClipHandle) { return static_cast<double>(m_context.file_size); }
 double ScriptHost::bytes_total(avm1::ClipHandle) { return static_cast<double>(m_context.file_size); }
 
@@ -241,7 +260,7 @@ avm1::ClipHandle ScriptHost::duplicate_clip(avm1::ClipHandle source, std::string
 avm1::ClipHandle ScriptHost::attach_movie(avm1::ClipHandle parent, std::string_view export_name, std::string_view new_name, int depth)
 {
     auto* container = clip(parent);
-    auto id = m_context.library->exported_id(export_name);
+    auto id = container ? container->library().exported_id(export_name) : std::nullopt;
     if (!container || !id || depth < -script_depth_offset || depth > max_script_depth)
         return {};
     auto* attached = container->attach(*id, depth + script_depth_offset, std::string(new_name));

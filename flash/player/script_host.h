@@ -3,20 +3,24 @@
 // id on the stage); properties come from its placement, in pixels, degrees and percent; depths
 // are the scripts' depths (the timeline's depth less 16384); sounds started by scripts go to
 // the mixer with their clip as owner. What scripts draw goes into the clip's Drawing; setMask
-// pairs two objects on the display side. What the player cannot do for a script — load another
-// movie — is refused with a warning, once per kind, and the script goes on as if the movie had
-// no such thing.
+// pairs two objects on the display side; loadMovie reads movie files from the movie's own folder
+// only. What the player cannot do for a script — load a movie from elsewhere, load a sound, hide
+// the mouse — is refused with a warning, once per kind, and the script goes on as if the movie
+// had no such thing.
 
 #include "flash/audio/audio.h"
 #include "flash/avm1/avm1.h"
 #include "flash/display/display.h"
 #include "flash/player/keyboard_input.h"
+#include "flash/player/movie_loader.h"
 #include "flash/player/player.h"
 #include "flash/player/pointer_input.h"
 #include "flash/player/sound_library.h"
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -45,6 +49,8 @@ struct SessionContext {
     std::function<void(std::string)> warn;
     // A script was stopped (too long, too deep, bad bytecode, uncaught exception).
     std::function<void(std::string)> script_stopped;
+    // A script loaded this movie into _level0: it is to replace the whole movie after the frame.
+    std::function<void(LoadedMovie, std::size_t file_size)> replace_movie;
 };
 
 // Timeline depths as scripts number them: the timeline's depth 1 is the script's -16383.
@@ -67,6 +73,9 @@ public:
     void set_user_action(bool active) { m_user_action = active; }
     // Sound.start channels that finished since the last call, as Sound objects' ids.
     std::vector<avm1::SoundId> take_completed_sounds();
+    // What scripts loaded or unloaded since the last frame, put in place as the next frame
+    // begins, as a download arrived after the frame that asked for it.
+    void apply_loads();
 
     // ---- avm1::Host ----
     avm1::ClipHandle level(int number) override;
@@ -182,6 +191,16 @@ private:
     display::DisplayObject* drop_target() const;
     std::filesystem::path shared_object_path(std::string_view name, std::string_view local_path) const;
 
+    // A loadMovie or unloadMovie waiting for the next frame: into a clip, or into a level.
+    struct PendingLoad {
+        std::uint64_t clip { 0 };
+        int level { -1 };
+        std::shared_ptr<display::Library const> library;   // null: unload
+    };
+    std::optional<PendingLoad> load_target(avm1::MovieTarget const&);
+    std::optional<std::pair<LoadedMovie, std::size_t>> read_movie(std::filesystem::path const&);
+    std::shared_ptr<display::Library const> loaded_library(std::filesystem::path const&);
+
     struct Drag {
         std::uint64_t clip { 0 };
         double offset_x { 0 };     // parent pixels from the pointer to the clip's origin
@@ -205,6 +224,8 @@ private:
     std::uint64_t m_drop_target { 0 };
     std::vector<ScriptSound> m_sounds;
     std::set<std::string> m_warned;
+    std::vector<PendingLoad> m_pending_loads;
+    std::map<std::filesystem::path, std::shared_ptr<display::Library const>> m_loaded_libraries;
     std::string m_scale_mode_name { "showAll" };
     std::string m_align;
     bool m_user_action { false };

@@ -224,16 +224,6 @@ void ScriptHost::open_url(std::string_view url, std::string_view window, avm1::H
         m_context.open_url(std::string(url), std::string(window));
 }
 
-void ScriptHost::load_movie(avm1::MovieTarget, std::string_view, avm1::HttpMethod)
-{
-    refuse("loadMovie");
-}
-
-void ScriptHost::unload_movie(avm1::MovieTarget)
-{
-    refuse("unloadMovie");
-}
-
 std::optional<std::string> ScriptHost::load_text(avm1::ClipHandle, std::string_view url)
 {
     auto path = import_path(m_context.folder, std::string(url));

@@ -62,6 +62,8 @@ Session::~Session()
 
 void Session::step()
 {
+    m_script_host.apply_loads();
+    m_host.settle(m_stage);
     m_interpreter.run_timers();
     m_stage.advance_frame();
     m_host.settle(m_stage);

@@ -3,6 +3,7 @@
 namespace flash::player {
 
 SoundLibrary::SoundLibrary(display::Library const& library, std::vector<std::string>& warnings)
+    : m_library_serial(library.serial())
 {
     double const frame_rate = library.frame_rate();
     add_stream(*library.root_timeline(), frame_rate, warnings);
@@ -49,6 +50,11 @@ std::shared_ptr<audio::Sound const> SoundLibrary::sound(std::uint16_t id) const
 {
     auto found = m_sounds.find(id);
     return found == m_sounds.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<audio::Sound const> SoundLibrary::sound(display::Library const& library, std::uint16_t id) const
+{
+    return library.serial() == m_library_serial ? sound(id) : nullptr;
 }
 
 std::shared_ptr<audio::StreamTrack const> SoundLibrary::stream(display::Timeline const& timeline) const

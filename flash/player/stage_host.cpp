@@ -286,7 +286,7 @@ void StageHost::start(std::shared_ptr<audio::Sound const> const& sound, swf::Sou
 
 void StageHost::start_sound(display::MovieClip& clip, std::uint16_t sound_id, swf::SoundInfo const& info)
 {
-    if (auto sound = m_sounds.sound(sound_id))
+    if (auto sound = m_sounds.sound(clip.library(), sound_id))
         start(sound, info, clip.id());
 }
 
@@ -332,7 +332,7 @@ void StageHost::button_event(display::Button& button, PointerEvent event)
     button.set_state(transition.state);
     if (auto const& sounds = button.definition().sounds; sounds && transition.sound) {
         auto const& entry = sounds->sounds[static_cast<std::size_t>(*transition.sound)];
-        if (auto sound = m_sounds.sound(entry.sound_id))
+        if (auto sound = m_sounds.sound(button.library(), entry.sound_id))
             start(sound, entry.info, button.id());
     }
     auto* timeline = timeline_of(button);
@@ -410,6 +410,8 @@ bool StageHost::key_press(display::Stage& stage, std::uint8_t code)
 
     // Buttons front to back: the topmost one that waits for the key takes it.
     std::vector<display::DisplayObject*> pending { &stage.root() };
+    for (auto const& [number, level] : stage.upper_levels())
+        pending.push_back(level.get());
     std::vector<display::Button*> buttons;
     while (!pending.empty()) {
         auto* object = pending.back();
