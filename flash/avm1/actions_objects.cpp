@@ -221,6 +221,7 @@ Result<void> Machine::define_function(Frame& frame, std::span<std::uint8_t const
     script->name = decode_file_string(reader.cstring());
     std::size_t parameter_count = reader.u16();
     script->is_function2 = function2;
+    script->version = m_version;
     if (function2) {
         script->register_count = reader.u8();
         script->flags = reader.u16();

@@ -218,6 +218,9 @@ public:
     virtual int swf_version(ClipHandle) = 0;
     virtual double bytes_loaded(ClipHandle) = 0;
     virtual double bytes_total(ClipHandle) = 0;
+    // The version the object's own scripts follow when it is not the interpreter's (a movie
+    // loaded from another file keeps its own); nullopt: the interpreter's.
+    virtual std::optional<int> script_version(ClipHandle) { return std::nullopt; }
 
     // ---- Timeline ----
     // A goto or a play state change takes effect the way the display side schedules it; the

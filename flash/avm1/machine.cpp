@@ -290,6 +290,7 @@ Result<void> Machine::run_block(Frame& frame, std::size_t begin, std::size_t end
 
 Result<void> Machine::run_top_level(std::span<std::uint8_t const> code, Object* target)
 {
+    VersionScope version(*this, m_host.script_version(clip_handle(target)));
     Frame frame;
     frame.code = code;
     frame.scope = m_heap.allocate<Scope>(ScopeKind::Target, target, m_global_scope);
@@ -365,6 +366,7 @@ Result<Value> Machine::call(Value const& function, Value const& this_value, std:
 Result<Value> Machine::run_function(Object* callee, ScriptFunction const& function, Value const& this_value,
     std::span<Value const> arguments, Object* super_holder)
 {
+    VersionScope version(*this, function.version);
     Frame frame;
     frame.code = function.code;
     frame.pc = function.body_begin;

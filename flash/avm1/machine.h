@@ -307,6 +307,26 @@ public:
         Machine& m_machine;
     };
 
+    // While a script runs, the version its movie follows (a movie loaded from another file keeps
+    // its own); the one before comes back afterwards.
+    class VersionScope {
+    public:
+        VersionScope(Machine& machine, std::optional<int> version)
+            : m_machine(machine)
+            , m_saved(machine.m_version)
+        {
+            if (version)
+                machine.m_version = *version;
+        }
+        ~VersionScope() { m_machine.m_version = m_saved; }
+        VersionScope(VersionScope const&) = delete;
+        VersionScope& operator=(VersionScope const&) = delete;
+
+    private:
+        Machine& m_machine;
+        int m_saved;
+    };
+
     // Brackets one outermost run (an action list, an event, a timer): the time budget starts
     // when the outermost one does.
     class RunScope {

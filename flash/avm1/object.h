@@ -118,6 +118,7 @@ struct ScriptFunction {
     std::uint16_t flags { 0 };
     std::shared_ptr<ConstantPool const> constants;
     Scope* scope { nullptr };  // the scope chain the function closes over
+    int version { 0 };         // the SWF version of the script that defined it
 };
 
 class FunctionData final : public ObjectData {

@@ -172,6 +172,14 @@ int ScriptHost::swf_version(avm1::ClipHandle handle)
     auto* found = object(handle);
     return (found ? found->library() : *m_context.library).swf_version();
 }
+std::optional<int> ScriptHost::script_version(avm1::ClipHandle handle)
+{
+    auto* found = object(handle);
+    if (!found || &found->library() == m_context.library.get())
+        return std::nullopt;
+    return found->library().swf_version();
+}
+
 double ScriptHost::bytes_loaded(avm1::ClipHandle) { return static_cast<double>(m_context.file_size); }
 double ScriptHost::bytes_total(avm1::ClipHandle) { return static_cast<double>(m_context.file_size); }
 

@@ -93,6 +93,7 @@ public:
     int swf_version(avm1::ClipHandle) override;
     double bytes_loaded(avm1::ClipHandle) override;
     double bytes_total(avm1::ClipHandle) override;
+    std::optional<int> script_version(avm1::ClipHandle) override;
 
     void goto_frame(avm1::ClipHandle, int frame, avm1::AfterGoto) override;
     void play(avm1::ClipHandle) override;

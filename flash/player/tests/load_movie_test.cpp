@@ -112,6 +112,14 @@ std::vector<LoadCase> load_cases()
         EXPECT_EQ(player.swf_version(), 7);
     }, { "loaded into " } }, { { "child.swf", child } } });
 
+    // An undefined variable joins a string as "" before SWF 7 and as "undefined" from it on.
+    cases.push_back({ { "a_loaded_movie_runs_its_scripts_by_its_own_version", [] {
+        return main_movie({ R"(push "nothing"; getVariable; push "!"; add2; trace
+                            )" + call("mc", "loadMovie", "\"child.swf\""), "" });
+    }, [](Player& player) { player.tick(); }, { "!", "undefined!" } }, { { "child.swf", [] {
+        return child_movie(R"(push "nothing"; getVariable; push "!"; add2; trace)");
+    } } } });
+
     // Loaded into mc (nesting 1), each copy loads itself into a new clip inside it, one deeper
     // each frame, until clips nest as deep as they may: one line for each nesting.
     cases.push_back({ { "a_movie_that_loads_itself_stops_at_the_nesting_limit", [] {
