@@ -175,10 +175,7 @@ std::vector<ScriptCase> drawing_cases()
     return cases;
 }
 
-class Drawing : public testing::TestWithParam<ScriptCase> {
-protected:
-    static void SetUpTestSuite() { ensure_gui_app(); }
-};
+class Drawing : public ScriptMovieTest { };
 
 TEST_P(Drawing, ShowsAndSaysWhatWasDrawn)
 {

@@ -257,10 +257,7 @@ std::vector<ScriptCase> script_cases()
     return cases;
 }
 
-class PlayerScript : public testing::TestWithParam<ScriptCase> {
-protected:
-    static void SetUpTestSuite() { ensure_gui_app(); }
-};
+class PlayerScript : public ScriptMovieTest { };
 
 TEST_P(PlayerScript, SaysWhatTheMovieSays)
 {

@@ -62,7 +62,9 @@ std::string trace_call(std::string_view object, std::string_view method, std::st
 std::string drawn_clip(std::string_view name, int depth, std::uint32_t rgb, double x, double y, double width, double height)
 {
     auto point = [](double px, double py) { return std::to_string(px) + ", " + std::to_string(py); };
-    return call("_root", "createEmptyMovieClip", "\"" + std::string(name) + "\", " + std::to_string(depth))
+    std::string create_arguments = "\"";
+    create_arguments.append(name).append("\", ").append(std::to_string(depth));
+    return call("_root", "createEmptyMovieClip", create_arguments)
         + call(name, "beginFill", std::to_string(rgb)) + call(name, "moveTo", point(x, y)) + call(name, "lineTo", point(x + width, y))
         + call(name, "lineTo", point(x + width, y + height)) + call(name, "lineTo", point(x, y + height)) + call(name, "endFill");
 }

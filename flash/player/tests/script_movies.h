@@ -5,6 +5,8 @@
 
 #include "test_movies.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,12 @@ struct ScriptCase {
     std::function<swf::Bytes()> movie;
     std::function<void(Player&)> drive;
     std::vector<std::string> expected;
+};
+
+// The fixture of a table of cases; each table derives one of its own name.
+class ScriptMovieTest : public testing::TestWithParam<ScriptCase> {
+protected:
+    static void SetUpTestSuite() { ensure_gui_app(); }
 };
 
 // Trace lines, pages asked for ("url …") and cursor changes ("cursor hand"), in order. The

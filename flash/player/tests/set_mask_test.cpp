@@ -68,10 +68,7 @@ std::vector<ScriptCase> mask_cases()
     return cases;
 }
 
-class SetMask : public testing::TestWithParam<ScriptCase> {
-protected:
-    static void SetUpTestSuite() { ensure_gui_app(); }
-};
+class SetMask : public ScriptMovieTest { };
 
 TEST_P(SetMask, ShowsWhatTheMaskLetsThrough)
 {
