@@ -205,7 +205,9 @@ Result<void> Machine::action_wait_for_frame2(Frame& frame, std::span<std::uint8_
             return {};
         target = *label;
     } else {
-        target = static_cast<int>(std::clamp(TRY(to_number(wanted)) - 1, 0.0, 1e9));
+        // A frame that is not a number waits for the first frame, which is always there.
+        double const number = TRY(to_number(wanted)) - 1;
+        target = std::isnan(number) ? 0 : static_cast<int>(std::clamp(number, 0.0, 1e9));
     }
     if (m_host.frames_loaded(clip) <= target)
         return skip_actions(frame, skip);

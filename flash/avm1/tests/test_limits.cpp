@@ -96,6 +96,8 @@ std::vector<ScriptCase> const malformed = {
     { "a jump before the start ends the list", 7, R"(push "a"; trace; raw 0x99 0x02 0x00 0x00 0x80; push "b"; trace)", { "a" } },
     { "unknown actions are skipped", 7, R"(raw 0x77; raw 0xA0 0x01 0x00 0xFF; push "ok"; trace)", { "ok" } },
     { "constants out of range push undefined", 7, R"(constants "a"; push c:0, c:5; trace; trace)", { "undefined", "a" } },
+    { "waiting for a frame that is no number waits for the first", 7,
+      R"(push NaN; waitForFrame2 1; push "loaded"; trace; push "after"; trace)", { "loaded", "after" } },
 };
 
 FLASH_AVM1_SCRIPT_SUITE(Malformed, malformed);
