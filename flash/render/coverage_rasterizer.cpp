@@ -108,8 +108,12 @@ void CoverageRasterizer::extend_to_right_border(double y0, double y1)
     // to the area's last pixel: the rows' spans must reach it even though no cell changes there.
     if (y0 > y1)
         std::swap(y0, y1);
+    // Ends far above or below the area are taken to its top and bottom before they become rows.
+    double const height = m_area.height;
+    if (!(y1 > 0 && y0 < height))
+        return;
     int const first_row = static_cast<int>(std::max(y0, 0.0));
-    int const last_row = static_cast<int>(std::ceil(std::min(y1, double(m_area.height))));
+    int const last_row = static_cast<int>(std::ceil(std::min(y1, height)));
     for (int row = first_row; row < last_row; ++row)
         m_row_last[row] = std::max(m_row_last[row], m_area.width - 1);
 }

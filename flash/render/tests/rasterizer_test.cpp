@@ -62,6 +62,18 @@ TEST(CoverageRasterizer, FillsReachingPastTheRightEdgeCoverTheWholeRowInside)
     }
 }
 
+TEST(CoverageRasterizer, EdgesFarRightAboveAndBelowTheAreaCloseItsRows)
+{
+    // Right edges billions of pixels above and below the area: only the rows inside count.
+    Target target;
+    CoverageRasterizer rasterizer;
+    rasterizer.begin({ 0, 0, 16, 8 });
+    polygon(rasterizer, { { 10, 2 }, { 4e6, -3e9 }, { 4e6, 3e10 }, { 10, 6 } });
+    rasterizer.fill(target.image(), only_black, FillRule::NonZero, Antialiasing::On);
+    EXPECT_EQ(target.at(15, 4), black);
+    EXPECT_EQ(target.at(9, 4), white);
+}
+
 TEST(CoverageRasterizer, PartlyCoveredPixelsBlendByArea)
 {
     Target target;
