@@ -52,7 +52,10 @@ std::optional<EdgePadding> clamp_padding(Bitmap const& bitmap, Matrix const& bit
     if (!invertible || !area)
         return std::nullopt;
     QRectF const reach = inverse.mapRect(to_qrect(*area));
-    auto pad = [](double beyond) { return std::min(max_edge_padding, static_cast<int>(std::ceil(std::max(0.0, beyond))) + 1); };
+    // Bounded as a double first: a far-off area reaches past what an int holds (NaN counts as 0).
+    auto pad = [](double beyond) {
+        return static_cast<int>(std::ceil(beyond > 0 ? std::min(beyond, double(max_edge_padding - 1)) : 0.0)) + 1;
+    };
     EdgePadding padding { pad(-reach.left()), pad(-reach.top()), pad(reach.right() - bitmap.width()), pad(reach.bottom() - bitmap.height()) };
     std::int64_t const pixels = std::int64_t(bitmap.width() + padding.left + padding.right) * (bitmap.height() + padding.top + padding.bottom);
     if (pixels > max_padded_pixels)
