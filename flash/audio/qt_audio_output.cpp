@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -25,9 +26,12 @@ namespace {
 constexpr int buffer_frames = 4096;
 constexpr int bytes_per_frame = 4;
 // A sink that has taken nothing for this long (a suspended or wedged device) is given up for
-// the wall clock, so that streams keep driving their timelines.
+// the wall clock, so that streams keep driving their timelines. A new sink is given longer: Qt's
+// PulseAudio sink reads its first buffer at once, then may take nothing more for well over a
+// second before it settles.
 constexpr int stall_check_ms = 250;
 constexpr int stall_limit_ms = 1500;
+constexpr int start_limit_ms = 5000;
 
 // The sink's pull source: every read is mixed on the spot, so it never runs dry.
 class MixerSource final : public QIODevice {
@@ -71,6 +75,7 @@ struct QtAudioOutput::Worker {
     MixerSource* source { nullptr };
     QTimer* stall_check { nullptr };
     std::uint64_t last_position { 0 };
+    int open_ms { 0 };
     int stalled_ms { 0 };
     std::unique_ptr<WallClockPump> pump;
     mutable std::mutex reason_mutex;
@@ -110,7 +115,8 @@ void QtAudioOutput::Worker::open()
         auto position = mixer.position();
         stalled_ms = position == last_position ? stalled_ms + stall_check_ms : 0;
         last_position = position;
-        if (stalled_ms >= stall_limit_ms)
+        open_ms = std::min(open_ms + stall_check_ms, start_limit_ms);
+        if (stalled_ms >= stall_limit_ms && open_ms >= start_limit_ms)
             go_silent("the audio device stopped taking sound");
     });
     stall_check->start(stall_check_ms);

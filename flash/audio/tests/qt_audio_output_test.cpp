@@ -202,11 +202,7 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// Disabled: on the build machine Qt's PulseAudio client now feeds this worker-thread output once
-// and then lets its stream underrun (the server logs the underrun; the test passed there before),
-// which needs a closer look at Qt's pull timer. The program itself sounds through its player
-// host, whose sound reaching the null sink's monitor the program tests check.
-TEST_F(QtAudioOutputTest, DISABLED_AToneReachesTheSinksMonitor)
+TEST_F(QtAudioOutputTest, AToneReachesTheSinksMonitor)
 {
     if (!std::getenv("PULSE_SERVER"))
         GTEST_SKIP() << "needs the private sound server of scripts/with-desktop.sh";
