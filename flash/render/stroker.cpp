@@ -18,6 +18,8 @@ Vec operator*(Vec a, double s) { return { a.x * s, a.y * s }; }
 double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
 Vec left_normal(Vec d) { return { -d.y, d.x }; }
+// `v` turned by the angle whose cosine and sine are `c` and `s`.
+Vec rotated(Vec v, double c, double s) { return { v.x * c - v.y * s, v.x * s + v.y * c }; }
 Vec vec(PathPoint p) { return { p.x, p.y }; }
 PathPoint point(Vec v) { return { v.x, v.y }; }
 
@@ -59,10 +61,7 @@ public:
         double const w = m_style.half_width;
         int const steps = std::max(arc_steps(w, 2 * M_PI, m_style.tolerance), 6);
         m_scratch.clear();
-        for (int i = 0; i < steps; ++i) {
-            double const angle = 2 * M_PI * i / steps;
-            m_scratch.push_back(point(centre + Vec { std::cos(angle), std::sin(angle) } * w));
-        }
+        arc(centre, { w, 0 }, 2 * M_PI, steps, 0, steps);
         m_emit.polygon(m_scratch);
     }
 
@@ -87,34 +86,34 @@ public:
         }
     }
 
+    // `in` and `out` are unit directions.
     void join(Vec corner, Vec in, Vec out)
     {
         double const w = m_style.half_width;
-        double const turn = std::atan2(cross(in, out), dot(in, out));
+        double const sine = cross(in, out);
+        double const cosine = dot(in, out);
+        if (sine == 0 && cosine > 0)
+            return;
         // The side away from the turn is the one that needs filling in.
-        double const side = turn > 0 ? -1 : 1;
+        double const side = sine > 0 ? -1 : 1;
         Vec const a = corner + left_normal(in) * (w * side);
         Vec const b = corner + left_normal(out) * (w * side);
-        double const half_turn = std::abs(turn) / 2;
-        if (turn == 0)
-            return;
+        // Half the turn's cosine, without the angle: most joins of flattened curves turn so
+        // little that no arc or miter is drawn, and need no trigonometry at all.
+        double const cos_half = std::sqrt(std::max(0.0, (1 + cosine) / 2));
         // At least the bevel, or a crack opens between the pieces.
         m_scratch.assign({ point(corner), point(a) });
         switch (m_style.join) {
         case swf::JoinStyle::Round: {
             // Where an arc would bulge past the bevel by less than the tolerance, the bevel does.
-            if (w * (1 - std::cos(half_turn)) < m_style.tolerance)
+            if (w * (1 - cos_half) < m_style.tolerance)
                 break;
-            double const start = std::atan2(a.y - corner.y, a.x - corner.x);
+            double const turn = std::atan2(sine, cosine);
             int const steps = arc_steps(w, turn, m_style.tolerance);
-            for (int i = 1; i < steps; ++i) {
-                double const angle = start + turn * i / steps;
-                m_scratch.push_back(point(corner + Vec { std::cos(angle), std::sin(angle) } * w));
-            }
+            arc(corner, a - corner, turn, steps, 1, steps);
             break;
         }
         case swf::JoinStyle::Miter: {
-            double const cos_half = std::cos(half_turn);
             if (cos_half <= 1e-9)
                 break;
             Vec bisector = (a - corner) + (b - corner);
@@ -145,6 +144,20 @@ public:
     }
 
 private:
+    // Points `first` to `last` - 1 of an arc of `steps` equal steps round `centre` through
+    // `sweep`, starting at `centre + radius`: one sine and cosine for the step, then rotations.
+    void arc(Vec centre, Vec radius, double sweep, int steps, int first, int last)
+    {
+        double const c = std::cos(sweep / steps);
+        double const s = std::sin(sweep / steps);
+        for (int i = 0; i < first; ++i)
+            radius = rotated(radius, c, s);
+        for (int i = first; i < last; ++i) {
+            m_scratch.push_back(point(centre + radius));
+            radius = rotated(radius, c, s);
+        }
+    }
+
     StrokeStyle const& m_style;
     Emitter m_emit;
     std::vector<PathPoint> m_scratch;
