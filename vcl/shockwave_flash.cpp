@@ -4,12 +4,8 @@
 #include "vcl/exception.h"
 #include "vcl/message.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMediaDevices>
 #include <QPainter>
 #include <chrono>
 
@@ -17,7 +13,6 @@ namespace vcl {
 
 namespace {
 
-constexpr int mixer_rate = 44100;
 constexpr double fallback_frame_rate = 12.0;
 
 std::optional<flash::ScaleMode> scale_mode_of(QString const& name)
@@ -60,29 +55,6 @@ flash::MouseButton player_button(Qt::MouseButton button)
     }
 }
 
-// The engine's sound, pulled by the audio output as it needs it.
-class PlayerAudio : public QIODevice {
-public:
-    explicit PlayerAudio(flash::Player& player)
-        : m_player(player)
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 size) override
-    {
-        auto const samples = std::size_t(size / qint64(sizeof(std::int16_t))) & ~std::size_t(1);
-        std::size_t const frames = m_player.mix_audio({ reinterpret_cast<std::int16_t*>(data), samples });
-        return qint64(frames * 2 * sizeof(std::int16_t));
-    }
-    qint64 writeData(char const*, qint64) override { return -1; }
-    qint64 bytesAvailable() const override { return 4096 + QIODevice::bytesAvailable(); }
-
-private:
-    flash::Player& m_player;
-};
-
 }
 
 TShockwaveFlash::TShockwaveFlash(TComponent* owner)
@@ -92,11 +64,6 @@ TShockwaveFlash::TShockwaveFlash(TComponent* owner)
     m_frame_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_frame_timer, &QTimer::timeout, this, [this] { tick(); });
     m_player.set_callbacks({ {}, {}, [this](bool hand) { setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor); } });
-}
-
-TShockwaveFlash::~TShockwaveFlash()
-{
-    stop_audio();
 }
 
 void TShockwaveFlash::SetDesignProperty(QString const& name, DesignValue const& value)
@@ -163,7 +130,6 @@ void TShockwaveFlash::Play()
 
 void TShockwaveFlash::load(QString const& path)
 {
-    stop_audio();
     m_frame_timer.stop();
     m_movie = path;
     ++m_movies_loaded;
@@ -183,7 +149,7 @@ void TShockwaveFlash::load(QString const& path)
         double const rate = m_player.frame_rate() > 0 ? m_player.frame_rate() : fallback_frame_rate;
         m_frame_timer.start(std::max(1, int(1000.0 / rate)));
         m_frame_clock.start();
-        start_audio();
+        m_player.start_audio_output();
     }
     render_frame();
 }
@@ -224,30 +190,6 @@ void TShockwaveFlash::render_frame()
         m_frame.setDevicePixelRatio(devicePixelRatioF());
     }
     update();
-}
-
-void TShockwaveFlash::start_audio()
-{
-    QAudioDevice const device = QMediaDevices::defaultAudioOutput();
-    QAudioFormat format;
-    format.setSampleRate(mixer_rate);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    bool const usable = !device.isNull() && device.isFormatSupported(format);
-    m_player.set_audio_enabled(usable);
-    if (!usable)
-        return;
-    m_audio_source = std::make_unique<PlayerAudio>(m_player);
-    m_audio = std::make_unique<QAudioSink>(device, format);
-    m_audio->start(m_audio_source.get());
-}
-
-void TShockwaveFlash::stop_audio()
-{
-    if (m_audio)
-        m_audio->stop();
-    m_audio.reset();
-    m_audio_source.reset();
 }
 
 void TShockwaveFlash::showEvent(QShowEvent* event)

@@ -12,14 +12,11 @@
 #include <QImage>
 #include <QTimer>
 
-class QAudioSink;
-
 namespace vcl {
 
 class TShockwaveFlash : public TOleControl {
 public:
     explicit TShockwaveFlash(TComponent* owner);
-    ~TShockwaveFlash() override;
     char const* ClassName() const override { return "TShockwaveFlash"; }
 
     // The control's own context menu, on or off for the movies that follow.
@@ -63,8 +60,6 @@ private:
     void load(QString const& path);
     void tick();
     void render_frame();
-    void start_audio();
-    void stop_audio();
     QPointF viewport_point(QPointF widget_point) const;
 
     QByteArray m_control_data;
@@ -78,8 +73,6 @@ private:
     QTimer m_frame_timer;
     QElapsedTimer m_frame_clock;
     QImage m_frame;
-    std::unique_ptr<QAudioSink> m_audio;
-    std::unique_ptr<QIODevice> m_audio_source;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "flash/player/player.h"
 
 #include "flash/audio/audio.h"
+#include "flash/audio/qt_audio_output.h"
 #include "flash/display/display.h"
 #include "flash/player/frame_clock.h"
 #include "flash/player/movie_loader.h"
@@ -65,6 +66,7 @@ struct Player::Impl {
     // its lifetime.
     audio::Mixer mixer;
     std::unique_ptr<audio::WallClockPump> pump;
+    std::unique_ptr<audio::QtAudioOutput> output;   // declared after the mixer it pulls from
     render::QtDeviceFonts fonts;
     // Frames are drawn into an image of the player's own and copied out, so that one canvas
     // (and the bitmap copies it keeps between frames) serves whatever image the host passes.
@@ -401,6 +403,14 @@ void Player::key_up(int key_code, char32_t character)
 {
     if (m_impl->session)
         m_impl->session->key_up(key_code, character);
+}
+
+void Player::start_audio_output()
+{
+    if (m_impl->output)
+        return;
+    m_impl->output = std::make_unique<audio::QtAudioOutput>(m_impl->mixer);
+    m_impl->output->start();
 }
 
 void Player::set_audio_enabled(bool enabled)

@@ -6,11 +6,12 @@
 // render() when it paints, and passes on mouse and keys. Loading starts the movie playing at
 // its first frame, as the historic control did when its movie was set.
 //
-// Sound: the player mixes; the host owns the audio output and pulls from mix_audio() (from
-// any one thread; the mixer locks). A host without a usable output calls
-// set_audio_enabled(false): the player then keeps its mixer's clock running on the wall clock
-// by itself, so that stream-synchronised movies keep their pace in silence. Headless runs and
-// tests pull mix_audio() after each tick(), which makes their sound exact to the sample.
+// Sound: the player mixes. A window host calls start_audio_output() once: a worker thread then
+// plays the mix on the default audio device for the player's life, so the host's thread never
+// waits for the device, and without a usable device (or once it stops taking sound) the
+// mixer's clock runs on the wall clock, so that stream-synchronised movies keep their pace in
+// silence. Headless runs and tests instead pull mix_audio() after each tick(), which makes
+// their sound exact to the sample, or call set_audio_enabled(false) for silence on the wall clock.
 
 #include <chrono>
 #include <cstdint>
@@ -86,6 +87,8 @@ public:
     void key_down(int key_code, char32_t character);
     void key_up(int key_code, char32_t character);
 
+    // Needs a QCoreApplication; returns at once. Later calls do nothing.
+    void start_audio_output();
     // Sound: interleaved 16-bit stereo at 44.1 kHz; returns the frames written (all of them).
     // Disabled audio mixes silence here (see above).
     void set_audio_enabled(bool);
