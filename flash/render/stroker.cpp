@@ -195,6 +195,10 @@ void stroke_polyline(std::span<PathPoint const> input, bool closed, StrokeStyle 
     for (std::size_t i = 0; i < pieces; ++i) {
         Vec const d = points[(i + 1) % points.size()] - points[i];
         directions[i] = d * (1 / std::hypot(d.x, d.y));
+        // Points at infinity, or so far apart that their distance overflows, have no direction
+        // and the run no outline (only absurd transforms make them).
+        if (!std::isfinite(directions[i].x) || !std::isfinite(directions[i].y))
+            return;
     }
     for (std::size_t i = 0; i < pieces; ++i)
         stroker.piece(points[i], points[(i + 1) % points.size()], directions[i]);

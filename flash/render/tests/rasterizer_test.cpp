@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace flash::render {
@@ -245,6 +246,15 @@ TEST(Stroker, ClosedRunsHaveNoCapsAndADotIsItsCap)
     EXPECT_NEAR(stroke({ { 5, 5 } }, false, style(swf::CapStyle::Round)).area, M_PI, 0.05);
     EXPECT_NEAR(stroke({ { 5, 5 }, { 5, 5 } }, false, style(swf::CapStyle::Square)).area, 4, 0.01);
     EXPECT_TRUE(stroke({ { 5, 5 } }, false, style(swf::CapStyle::None)).polygons.empty());
+}
+
+TEST(Stroker, RunsWithoutDirectionsAreLeftOut)
+{
+    double const infinity = std::numeric_limits<double>::infinity();
+    for (auto const join : { swf::JoinStyle::Round, swf::JoinStyle::Miter }) {
+        EXPECT_TRUE(stroke({ { 0, 0 }, { infinity, 0 }, { 0, 10 } }, false, style(swf::CapStyle::Round, join)).polygons.empty());
+        EXPECT_TRUE(stroke({ { -1e308, 0 }, { 1e308, 0 }, { 0, 10 } }, true, style(swf::CapStyle::Round, join)).polygons.empty());
+    }
 }
 
 }
