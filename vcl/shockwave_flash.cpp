@@ -149,7 +149,10 @@ void TShockwaveFlash::load(QString const& path)
         double const rate = m_player.frame_rate() > 0 ? m_player.frame_rate() : fallback_frame_rate;
         m_frame_timer.start(std::max(1, int(1000.0 / rate)));
         m_frame_clock.start();
-        m_player.start_audio_output();
+        if (!m_audio_output) {
+            m_audio_output = std::make_unique<flash::audio::QtAudioOutput>(m_player.audio_mixer());
+            m_audio_output->start();
+        }
     }
     render_frame();
 }

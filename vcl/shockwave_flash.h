@@ -6,11 +6,14 @@
 #include "vcl/flash_control_data.h"
 #include "vcl/ole_control.h"
 
+#include "flash/audio/qt_audio_output.h"
 #include "flash/player/player.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
+
+#include <memory>
 
 namespace vcl {
 
@@ -70,6 +73,8 @@ private:
     QString m_unmappable_reason;
 
     flash::Player m_player;
+    // Opened with the first movie and kept; declared after the player whose mixer it pulls.
+    std::unique_ptr<flash::audio::QtAudioOutput> m_audio_output;
     QTimer m_frame_timer;
     QElapsedTimer m_frame_clock;
     QImage m_frame;

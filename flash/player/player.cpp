@@ -1,7 +1,6 @@
 #include "flash/player/player.h"
 
 #include "flash/audio/audio.h"
-#include "flash/audio/qt_audio_output.h"
 #include "flash/display/display.h"
 #include "flash/player/frame_clock.h"
 #include "flash/player/movie_loader.h"
@@ -66,7 +65,6 @@ struct Player::Impl {
     // its lifetime.
     audio::Mixer mixer;
     std::unique_ptr<audio::WallClockPump> pump;
-    std::unique_ptr<audio::QtAudioOutput> output;   // declared after the mixer it pulls from
     render::QtDeviceFonts fonts;
     // Frames are drawn into an image of the player's own and copied out, so that one canvas
     // (and the bitmap copies it keeps between frames) serves whatever image the host passes.
@@ -405,12 +403,9 @@ void Player::key_up(int key_code, char32_t character)
         m_impl->session->key_up(key_code, character);
 }
 
-void Player::start_audio_output()
+audio::Mixer& Player::audio_mixer()
 {
-    if (m_impl->output)
-        return;
-    m_impl->output = std::make_unique<audio::QtAudioOutput>(m_impl->mixer);
-    m_impl->output->start();
+    return m_impl->mixer;
 }
 
 void Player::set_audio_enabled(bool enabled)

@@ -6,10 +6,10 @@
 // render() when it paints, and passes on mouse and keys. Loading starts the movie playing at
 // its first frame, as the historic control did when its movie was set.
 //
-// Sound: the player mixes. A window host calls start_audio_output() once: a worker thread then
-// plays the mix on the default audio device for the player's life, so the host's thread never
-// waits for the device, and without a usable device (or once it stops taking sound) the
-// mixer's clock runs on the wall clock, so that stream-synchronised movies keep their pace in
+// Sound: the player mixes. A window host plays audio_mixer() through a live output that pulls
+// from it on a thread of its own (flash::audio::QtAudioOutput, library flash_audio_qt), so the
+// host's thread never waits for the device; without a usable device that output keeps the
+// mixer's clock on the wall clock, so that stream-synchronised movies keep their pace in
 // silence. Headless runs and tests instead pull mix_audio() after each tick(), which makes
 // their sound exact to the sample, or call set_audio_enabled(false) for silence on the wall clock.
 
@@ -23,6 +23,10 @@
 #include <vector>
 
 class QImage;
+
+namespace flash::audio {
+class Mixer;
+}
 
 namespace flash {
 
@@ -87,8 +91,8 @@ public:
     void key_down(int key_code, char32_t character);
     void key_up(int key_code, char32_t character);
 
-    // Needs a QCoreApplication; returns at once. Later calls do nothing.
-    void start_audio_output();
+    // Lives as long as the player; a live output made on it must go first.
+    audio::Mixer& audio_mixer();
     // Sound: interleaved 16-bit stereo at 44.1 kHz; returns the frames written (all of them).
     // Disabled audio mixes silence here (see above).
     void set_audio_enabled(bool);
