@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace flash::avm1 {
@@ -137,8 +136,7 @@ Result<void> Machine::action_store_register(Frame& frame, std::span<std::uint8_t
 Result<void> Machine::action_constant_pool(Frame& frame, std::span<std::uint8_t const> payload)
 {
     auto cached = m_constant_pools.find(payload.data());
-    if (cached != m_constant_pools.end() && cached->second->raw.size() == payload.size()
-        && std::memcmp(cached->second->raw.data(), payload.data(), payload.size()) == 0) {
+    if (cached != m_constant_pools.end() && std::ranges::equal(cached->second->raw, payload)) {
         frame.constants = cached->second;
         return {};
     }

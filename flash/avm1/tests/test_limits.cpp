@@ -121,6 +121,16 @@ TEST(Malformed, BodiesRunningPastTheEndAreRefused)
     EXPECT_FALSE(runner.interpreter().run_init_actions(runner.host().root(), bytes));
 }
 
+TEST(Malformed, AnEmptyConstantPoolRunsAgainAsAnEmptyPool)
+{
+    ScriptRunner runner(7);
+    // ConstantPool with no payload at all, then push "a"; trace.
+    std::vector<std::uint8_t> const bytes { 0x88, 0x00, 0x00, 0x96, 0x03, 0x00, 0x00, 'a', 0x00, 0x26, 0x00 };
+    EXPECT_TRUE(runner.interpreter().run_init_actions(runner.host().root(), bytes));
+    EXPECT_TRUE(runner.interpreter().run_init_actions(runner.host().root(), bytes));
+    EXPECT_EQ(runner.host().traces, (std::vector<std::string> { "a", "a" }));
+}
+
 // Random bytes and random mutations of a real script: errors are fine, crashes are not.
 TEST(Malformed, RandomBytecodeNeverCrashes)
 {
