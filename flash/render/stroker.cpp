@@ -61,7 +61,7 @@ public:
         double const w = m_style.half_width;
         int const steps = std::max(arc_steps(w, 2 * M_PI, m_style.tolerance), 6);
         m_scratch.clear();
-        arc(centre, { w, 0 }, 2 * M_PI, steps, 0, steps);
+        arc(centre, { w, 0 }, 2 * M_PI, steps, 0);
         m_emit.polygon(m_scratch);
     }
 
@@ -110,7 +110,7 @@ public:
                 break;
             double const turn = std::atan2(sine, cosine);
             int const steps = arc_steps(w, turn, m_style.tolerance);
-            arc(corner, a - corner, turn, steps, 1, steps);
+            arc(corner, a - corner, turn, steps, 1);
             break;
         }
         case swf::JoinStyle::Miter: {
@@ -144,15 +144,15 @@ public:
     }
 
 private:
-    // Points `first` to `last` - 1 of an arc of `steps` equal steps round `centre` through
+    // Points `first` to `steps` - 1 of an arc of `steps` equal steps round `centre` through
     // `sweep`, starting at `centre + radius`: one sine and cosine for the step, then rotations.
-    void arc(Vec centre, Vec radius, double sweep, int steps, int first, int last)
+    void arc(Vec centre, Vec radius, double sweep, int steps, int first)
     {
         double const c = std::cos(sweep / steps);
         double const s = std::sin(sweep / steps);
         for (int i = 0; i < first; ++i)
             radius = rotated(radius, c, s);
-        for (int i = first; i < last; ++i) {
+        for (int i = first; i < steps; ++i) {
             m_scratch.push_back(point(centre + radius));
             radius = rotated(radius, c, s);
         }
