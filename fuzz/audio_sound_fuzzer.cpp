@@ -75,6 +75,11 @@ void check_decoder(audio::Sound const& sound, swf::DefineSound const& tag)
     decoder.restart();
     auto const again = decoder.read(std::span(buffer).first(first.size()));
     FUZZ_CHECK(again == first.size(), "a restarted decoder gives fewer frames than the first time");
+    // libmpg123 (1.31) reads an uninitialised stack value in some damaged layer III frames, so
+    // the same broken MP3 data may decode to slightly other samples each time; only the count
+    // of frames is the same.
+    if (tag.spec.format == swf::SoundFormat::Mp3)
+        return;
     for (std::size_t i = 0; i < again; ++i)
         FUZZ_CHECK(same(buffer[i], first[i]), "a restarted decoder gives other frames than the first time");
 }
